@@ -1,0 +1,50 @@
+#pragma once
+
+#include "browser/bulbsbyurl.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+// One position of a window's history ring.
+struct BulbLink
+{
+    static constexpr qint16 Dark = 1;
+    static constexpr qint16 Lit = 2;
+
+    bool InUse = false;
+    qint16 Color = 0;
+    qint16 Side = 0;
+    QString URL;
+    QString Title;
+    qint16 State = 0;
+    // The request as it was reported, to be sent again unchanged on a revisit.
+    qint32 Flags = 0;
+    QString TargetFrameName;
+    QByteArray PostData;
+    QString Headers;
+};
+
+// What a browser window keeps while it is in the background.
+struct BrowserWindow
+{
+    qint16 LastBulb = 0;
+    std::vector<BulbLink> Bulbs; // positions 1..gBulbCount live at 0..gBulbCount-1
+    QString AddressText;
+    qint16 AddressSelStart = 0;
+    qint16 AddressSelLength = 0;
+    QString StatusText;
+    BulbsByUrl PendingBulbs;
+    qint16 BusyCount = 0;
+    bool BackShown = false;
+    bool ForwardShown = false;
+    bool ReloadShown = false;
+    bool StopShown = false;
+
+    BulbLink &Bulb(qint16 position) { return Bulbs.at(position - 1); }
+    const BulbLink &Bulb(qint16 position) const { return Bulbs.at(position - 1); }
+};
+
+// Puts a record into its initial state; the busy count and the pending bulbs are kept.
+void ResetBrowserWindow(BrowserWindow &window, qint16 bulbCount);

@@ -1,0 +1,130 @@
+#include "browser/browserwindowset.h"
+
+#include "browser/navigationbuttons.h"
+#include "browser/statusbar.h"
+#include "lights/bulbring.h"
+#include "platform/browsercontrol.h"
+#include "platform/browserengine.h"
+#include "window/lightcontrol.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTimer>
+
+void ResetBrowserWindow(BrowserWindow &window, qint16 bulbCount)
+{
+    window.LastBulb = 0;
+    window.Bulbs.assign(bulbCount, BulbLink{});
+    window.AddressText.clear();
+    window.AddressSelStart = 0;
+    window.AddressSelLength = 0;
+    window.StatusText.clear();
+    window.BackShown = false;
+    window.ForwardShown = false;
+    window.ReloadShown = false;
+    window.StopShown = false;
+}
+
+BrowserWindowSet::BrowserWindowSet(BrowserEngine &engine, Controls controls, StatusBar &statusBar,
+                                   const BulbRing &ring, QObject *parent)
+    : QObject(parent), m_engine(engine), m_controls(controls), m_statusBar(statusBar), m_ring(ring)
+{
+}
+
+BrowserControl *BrowserWindowSet::Browser(qint16 index) const
+{
+    if (index < 1 || index > gWindowSlots())
+        return nullptr;
+    return m_windows.at(index - 1).browser;
+}
+
+qint16 BrowserWindowSet::CreateBrowserWindow()
+{
+    const qint16 n = qint16(gWindowSlots() + 1);
+    BrowserControl *browser = m_engine.createBrowser(&m_controls.host);
+    if (!browser)
+        return 0;
+    browser->setVisible(false);
+    m_windows.push_back(Slot{browser, BrowserWindow{}});
+    ResetBrowserWindow(gBrowserWindows(n), m_ring.gBulbCount);
+
+    auto *item = new QListWidgetItem(QString::number(n));
+    item->setData(Qt::UserRole, n);
+    m_controls.ListBrowsers.addItem(item);
+
+    emit browserCreated(n, browser);
+    return n;
+}
+
+void BrowserWindowSet::placeOnBrowserArea(qint16 index)
+{
+    Browser(index)->setGeometry(m_browserArea);
+}
+
+void BrowserWindowSet::SelectBrowserWindow(qint16 index)
+{
+    if (index == m_current)
+        return;
+
+    QLineEdit &edit = m_controls.EditUrl;
+    const qint16 old = m_current;
+    if (old != 0) {
+        BrowserWindow &left = gBrowserWindows(old);
+        left.AddressText = edit.text();
+        left.AddressSelStart = qint16(edit.hasSelectedText() ? edit.selectionStart() : edit.cursorPosition());
+        left.AddressSelLength = qint16(edit.selectedText().size());
+        left.StatusText = m_statusBar.gCurStatusBarText();
+    }
+
+    BrowserControl *browser = Browser(index);
+    browser->setVisible(true);
+    browser->raise();
+    m_current = index;
+
+    const BrowserWindow &w = gBrowserWindows(index);
+    edit.setText(w.AddressText);
+    edit.setSelection(w.AddressSelStart, w.AddressSelLength);
+    m_statusBar.SetStatusBarText(w.StatusText);
+    if (browser->Busy())
+        m_controls.TimerBulbFlasher.start();
+    else
+        m_controls.TimerBulbFlasher.stop();
+    m_controls.buttons.ImgGoBack.setVisible(w.BackShown);
+    m_controls.buttons.ImgGoForward.setVisible(w.ForwardShown);
+    m_controls.buttons.ImgReload.setVisible(w.ReloadShown);
+    m_controls.buttons.ImgStop.setVisible(w.StopShown);
+
+    // Selecting the entry raises the list's click, which finds this window current already.
+    QListWidget &list = m_controls.ListBrowsers;
+    for (int row = 0; row < list.count(); ++row) {
+        if (list.item(row)->data(Qt::UserRole).toInt() == index) {
+            list.setCurrentRow(row);
+            break;
+        }
+    }
+
+    // Shown and raised before the old one is hidden, so the browser area is never empty.
+    if (old != 0)
+        Browser(old)->setVisible(false);
+}
+
+void BrowserWindowSet::NewWindow(const NavigationRequest &request, bool *processed)
+{
+    *processed = true;
+    qint16 w = CreateBrowserWindow();
+    if (w == 0) {
+        w = m_current;
+    } else {
+        placeOnBrowserArea(w);
+        SelectBrowserWindow(w);
+    }
+    Browser(w)->Navigate(request);
+}
+
+void BrowserWindowSet::ListBrowsersClick()
+{
+    const QListWidgetItem *item = m_controls.ListBrowsers.currentItem();
+    if (!item)
+        return;
+    SelectBrowserWindow(qint16(item->data(Qt::UserRole).toInt()));
+}

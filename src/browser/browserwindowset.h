@@ -1,0 +1,80 @@
+#pragma once
+
+#include "browser/browserwindow.h"
+
+#include <QObject>
+#include <QRect>
+
+#include <vector>
+
+class BrowserControl;
+class BrowserEngine;
+class QLineEdit;
+class QListWidget;
+class QTimer;
+class QWidget;
+class StatusBar;
+struct BulbRing;
+struct NavigationButtons;
+struct NavigationRequest;
+
+// The hosted browser windows, all in the same browser area, exactly one of them current.
+// Window numbers start at 1 and are never reused; windows are never closed.
+class BrowserWindowSet : public QObject
+{
+    Q_OBJECT
+public:
+    struct Controls
+    {
+        QWidget &host;
+        QListWidget &ListBrowsers;
+        QLineEdit &EditUrl;
+        QTimer &TimerBulbFlasher;
+        NavigationButtons &buttons;
+    };
+
+    BrowserWindowSet(BrowserEngine &engine, Controls controls, StatusBar &statusBar, const BulbRing &ring,
+                     QObject *parent = nullptr);
+
+    void setBrowserArea(const QRect &area) { m_browserArea = area; }
+    QRect browserArea() const { return m_browserArea; }
+
+    // The new window's number, or 0 when the engine made no instance and nothing changed.
+    qint16 CreateBrowserWindow();
+    void SelectBrowserWindow(qint16 index);
+    // Puts a window's browser instance onto the browser area.
+    void placeOnBrowserArea(qint16 index);
+
+    // A page asked for a new window: it opens in a new current window, or in the current one
+    // when no further instance can be made.
+    void NewWindow(const NavigationRequest &request, bool *processed);
+    // The window list's selection changed.
+    void ListBrowsersClick();
+
+    qint16 gWindowSlots() const { return qint16(m_windows.size()); }
+    qint16 gCurBrowser() const { return m_current; }
+    // Element 0 is the design's template and has no instance of its own.
+    BrowserControl *Browser(qint16 index) const;
+    BrowserControl *currentBrowser() const { return Browser(m_current); }
+    BrowserWindow &gBrowserWindows(qint16 index) { return m_windows.at(index - 1).record; }
+    const BrowserWindow &gBrowserWindows(qint16 index) const { return m_windows.at(index - 1).record; }
+
+signals:
+    // A new instance exists; its events are to be wired up under this window number.
+    void browserCreated(qint16 index, BrowserControl *browser);
+
+private:
+    struct Slot
+    {
+        BrowserControl *browser;
+        BrowserWindow record;
+    };
+
+    BrowserEngine &m_engine;
+    Controls m_controls;
+    StatusBar &m_statusBar;
+    const BulbRing &m_ring;
+    QRect m_browserArea;
+    std::vector<Slot> m_windows;
+    qint16 m_current = 0;
+};

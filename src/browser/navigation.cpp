@@ -1,0 +1,185 @@
+#include "browser/navigation.h"
+
+#include "browser/browserwindowset.h"
+#include "browser/navigationbuttons.h"
+#include "lights/bulbring.h"
+#include "platform/browsercontrol.h"
+#include "platform/randomsource.h"
+#include "shell/apptitle.h"
+#include "window/chooserstate.h"
+#include "window/lightcontrol.h"
+
+#include <QLineEdit>
+#include <QTimer>
+#include <QWidget>
+
+Navigation::Navigation(BrowserWindowSet &windows, Controls controls, RandomSource &random,
+                       const BulbRing &ring, ChooserState &chooser, QObject *parent)
+    : QObject(parent), m_windows(windows), m_controls(controls), m_random(random), m_ring(ring),
+      m_chooser(chooser)
+{
+}
+
+bool Navigation::isCurrent(qint16 index) const
+{
+    return index == m_windows.gCurBrowser();
+}
+
+void Navigation::WindowNavigating(qint16 index, const NavigationRequest &request)
+{
+    IncBusyCount(index);
+
+    BrowserWindow &w = m_windows.gBrowserWindows(index);
+    const qint16 b = m_ring.WrapBulbIndex(w.LastBulb, 1);
+    w.LastBulb = b;
+    BulbLink &link = w.Bulb(b);
+    link.URL = request.URL;
+    link.Flags = request.Flags;
+    link.TargetFrameName = request.TargetFrameName;
+    link.PostData = request.PostData;
+    link.Headers = request.Headers;
+    link.InUse = true;
+    link.Color = qint16(int(m_random.next() * BulbColors) + 1);
+    link.Side = m_ring.BulbRegion(b);
+    link.Title.clear();
+    link.State = BulbLink::Lit;
+
+    // A URL already pending keeps its first bulb; this one is steady from the start.
+    w.PendingBulbs.add(request.URL, b);
+
+    // Frame navigations leave the address box alone.
+    if (isCurrent(index) && request.TargetFrameName.isEmpty())
+        m_controls.EditUrl.setText(request.URL);
+}
+
+void Navigation::NavigateDone(qint16 index, const QString &url)
+{
+    BrowserWindow &w = m_windows.gBrowserWindows(index);
+    w.ReloadShown = true;
+    if (isCurrent(index))
+        m_controls.buttons.ImgReload.show();
+
+    const auto b = w.PendingBulbs.value(url);
+    if (!b)
+        return;
+    w.Bulb(*b).State = BulbLink::Lit;
+    w.PendingBulbs.remove(url);
+}
+
+void Navigation::IncBusyCount(qint16 index)
+{
+    BrowserWindow &w = m_windows.gBrowserWindows(index);
+    ++w.BusyCount;
+    if (w.BusyCount != 1)
+        return;
+    w.ReloadShown = false;
+    w.StopShown = true;
+    if (isCurrent(index)) {
+        m_controls.TimerBulbFlasher.start();
+        m_controls.buttons.ImgReload.hide();
+        m_controls.buttons.ImgStop.show();
+    }
+}
+
+void Navigation::DecBusyCount(qint16 index)
+{
+    BrowserWindow &w = m_windows.gBrowserWindows(index);
+    --w.BusyCount;
+    if (w.BusyCount >= 1)
+        return;
+    w.StopShown = false;
+    w.BusyCount = 0;
+    if (isCurrent(index)) {
+        m_controls.TimerBulbFlasher.stop();
+        m_controls.buttons.ImgStop.hide();
+    }
+}
+
+void Navigation::ProgressChange(qint16 index, int progress, int)
+{
+    if (progress == BrowserControl::ProgressFinished)
+        DecBusyCount(index);
+}
+
+void Navigation::CommandStateChange(qint16 index, int command, bool enable)
+{
+    BrowserWindow &w = m_windows.gBrowserWindows(index);
+    ImageControl *button = nullptr;
+    if (command == BrowserControl::CommandBack) {
+        w.BackShown = enable;
+        button = &m_controls.buttons.ImgGoBack;
+    } else if (command == BrowserControl::CommandForward) {
+        w.ForwardShown = enable;
+        button = &m_controls.buttons.ImgGoForward;
+    }
+    if (button && isCurrent(index))
+        button->setVisible(enable);
+}
+
+void Navigation::TitleChange(qint16 index, const QString &text)
+{
+    if (!isCurrent(index))
+        return;
+    m_controls.FormMain.setWindowTitle(text + QStringLiteral(" - ") + AppTitle);
+    BrowserWindow &w = m_windows.gBrowserWindows(index);
+    // Before the window's first navigation there is no bulb for the title to go to.
+    if (w.LastBulb != 0)
+        w.Bulb(w.LastBulb).Title = text;
+}
+
+void Navigation::AddressEntered()
+{
+    m_windows.currentBrowser()->Navigate(m_controls.EditUrl.text());
+}
+
+void Navigation::GoBackClicked()
+{
+    if (m_controls.buttons.ImgGoBack.isVisible())
+        m_windows.currentBrowser()->GoBack();
+}
+
+void Navigation::GoForwardClicked()
+{
+    if (m_controls.buttons.ImgGoForward.isVisible())
+        m_windows.currentBrowser()->GoForward();
+}
+
+void Navigation::StopClicked()
+{
+    m_windows.currentBrowser()->Stop();
+    m_controls.buttons.ImgStop.hide();
+}
+
+void Navigation::ReloadClicked()
+{
+    BrowserControl *browser = m_windows.currentBrowser();
+    if (!browser->Busy())
+        browser->Refresh();
+}
+
+bool Navigation::EscapePressed()
+{
+    if (m_chooser.ChooserOpen) {
+        m_chooser.ChosenCard = 0;
+        return false;
+    }
+    if (m_controls.buttons.ImgStop.isVisible()) {
+        StopClicked();
+        return true;
+    }
+    return false;
+}
+
+void Navigation::RevisitBulb(qint16 bulb)
+{
+    BrowserControl *browser = m_windows.currentBrowser();
+    const BrowserWindow &w = m_windows.gBrowserWindows(m_windows.gCurBrowser());
+    if (bulb == w.LastBulb) {
+        browser->Refresh();
+        return;
+    }
+    const BulbLink &link = w.Bulb(bulb);
+    const NavigationRequest request{link.URL, link.Flags, link.TargetFrameName, link.PostData, link.Headers};
+    browser->Stop();
+    browser->Navigate(request);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class BrowserWindowSet;
+class QLineEdit;
+class QTimer;
+class QWidget;
+class RandomSource;
+struct BulbRing;
+struct ChooserState;
+struct NavigationButtons;
+struct NavigationRequest;
+
+// The user's navigation commands on the current window, and the browser events of every
+// window. Events change the record of the window that raised them; only the current window's
+// events touch the controls.
+class Navigation : public QObject
+{
+    Q_OBJECT
+public:
+    struct Controls
+    {
+        QWidget &FormMain;
+        QLineEdit &EditUrl;
+        QTimer &TimerBulbFlasher;
+        NavigationButtons &buttons;
+    };
+
+    // Bulb colours are 1..BulbColors, drawn with equal chance.
+    static constexpr int BulbColors = 5;
+
+    Navigation(BrowserWindowSet &windows, Controls controls, RandomSource &random, const BulbRing &ring,
+               ChooserState &chooser, QObject *parent = nullptr);
+
+    // Browser events.
+    void WindowNavigating(qint16 index, const NavigationRequest &request);
+    void NavigateDone(qint16 index, const QString &url);
+    void ProgressChange(qint16 index, int progress, int progressMax);
+    void CommandStateChange(qint16 index, int command, bool enable);
+    void TitleChange(qint16 index, const QString &text);
+
+    void IncBusyCount(qint16 index);
+    void DecBusyCount(qint16 index);
+
+    // Commands.
+    void AddressEntered();
+    void GoBackClicked();
+    void GoForwardClicked();
+    void StopClicked();
+    void ReloadClicked();
+    // Esc at the main window; true when the key is used up.
+    bool EscapePressed();
+    void RevisitBulb(qint16 bulb);
+
+private:
+    bool isCurrent(qint16 index) const;
+
+    BrowserWindowSet &m_windows;
+    Controls m_controls;
+    RandomSource &m_random;
+    const BulbRing &m_ring;
+    ChooserState &m_chooser;
+};

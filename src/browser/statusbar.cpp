@@ -1,0 +1,28 @@
+#include "browser/statusbar.h"
+
+#include "window/picturebox.h"
+
+StatusBar::StatusBar(PictureBox &bar, std::function<qint16()> currentBrowser)
+    : m_bar(bar), m_currentBrowser(std::move(currentBrowser))
+{
+}
+
+void StatusBar::draw(int x, const QString &text)
+{
+    m_bar.Cls();
+    m_bar.setCurrentX(x);
+    m_bar.Print(text);
+}
+
+void StatusBar::SetStatusBarText(const QString &text)
+{
+    draw(MessageIndent, text);
+    m_text = text;
+}
+
+void StatusBar::StatusTextChange(qint16 index, const QString &text)
+{
+    if (index != m_currentBrowser())
+        return;
+    draw(0, text);
+}

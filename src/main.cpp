@@ -1,0 +1,33 @@
+#include "platform/clock.h"
+#include "platform/makersitescheme.h"
+#include "platform/platform.h"
+#include "platform/randomsource.h"
+#include "platform/screenmetrics.h"
+#include "platform/settingsstore.h"
+#include "platform/webengine.h"
+#include "platform/widgetmessagebox.h"
+#include "shell/paths.h"
+#include "shell/startup.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    RegisterMakerSiteScheme();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+
+    WebEngine engine(GetWindowsDir() + QStringLiteral("engine/"));
+    WidgetMessageBox messages;
+    SystemClock clock;
+    SystemRandom random;
+    QtScreenMetrics screen;
+    QtSettingsStore settings;
+    Platform platform{engine, messages, clock, random, screen, settings};
+
+    // Declared after the engine, so the browser views are gone before their profile.
+    Startup startup(platform);
+    if (!startup.Main())
+        return 1;
+    return app.exec();
+}

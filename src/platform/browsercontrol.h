@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QRect>
+#include <QString>
+
+// The values of one navigation request: what a navigation reports when it starts and what
+// must be handed back to repeat it unchanged.
+struct NavigationRequest
+{
+    QString URL;
+    qint32 Flags = 0;
+    QString TargetFrameName;
+    QByteArray PostData;
+    QString Headers;
+};
+
+// One hosted web browser instance. The rest of the program sees the browser engine only
+// through this interface and its events; the engine's own types stay behind it.
+class BrowserControl : public QObject
+{
+    Q_OBJECT
+public:
+    // Command numbers of commandStateChange.
+    static constexpr int CommandForward = 1;
+    static constexpr int CommandBack = 2;
+    // The progress value that reports the end of a navigation.
+    static constexpr int ProgressFinished = -1;
+
+    explicit BrowserControl(QObject *parent = nullptr) : QObject(parent) {}
+
+    virtual void Navigate(const QString &url) = 0;
+    virtual void Navigate(const NavigationRequest &request) = 0;
+    virtual void GoBack() = 0;
+    virtual void GoForward() = 0;
+    virtual void Stop() = 0;
+    virtual void Refresh() = 0;
+    virtual bool Busy() const = 0;
+
+    virtual void setVisible(bool visible) = 0;
+    virtual bool isVisible() const = 0;
+    virtual void raise() = 0;
+    virtual void setGeometry(const QRect &rect) = 0;
+    virtual QRect geometry() const = 0;
+
+signals:
+    // A navigation starts; frame navigations carry a non-empty TargetFrameName.
+    void BeforeNavigate(const NavigationRequest &request);
+    void NavigateComplete(const QString &url);
+    void ProgressChange(int progress, int progressMax);
+    void CommandStateChange(int command, bool enable);
+    void TitleChange(const QString &text);
+    void StatusTextChange(const QString &text);
+    // A page asks for a new window. A receiver that takes care of it sets *processed.
+    void NewWindow(const NavigationRequest &request, bool *processed);
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+class BrowserEngine;
+class Clock;
+class MessageBox;
+class RandomSource;
+class ScreenMetrics;
+class SettingsStore;
+
+// The platform facilities the program's logic reaches through seams.
+struct Platform
+{
+    BrowserEngine &browsers;
+    MessageBox &messages;
+    Clock &clock;
+    RandomSource &random;
+    ScreenMetrics &screen;
+    SettingsStore &settings;
+};

@@ -1,0 +1,15 @@
+#include "platform/widgetmessagebox.h"
+
+#include "shell/apptitle.h"
+
+#include <QMessageBox>
+
+void WidgetMessageBox::information(const QString &text)
+{
+    QMessageBox::information(nullptr, AppTitle, text);
+}
+
+void WidgetMessageBox::critical(const QString &text)
+{
+    QMessageBox::critical(nullptr, AppTitle, text);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+#include <array>
+
+struct NoDropRect
+{
+    qint32 Left = 0;
+    qint32 Top = 0;
+    qint32 Right = 0;
+    qint32 Bottom = 0;
+
+    bool operator==(const NoDropRect &) const = default;
+};
+
+// Everything the window's layout decides, from the client size and the screen height.
+struct WindowLayout
+{
+    qint16 BrowserLeft = 0;
+    qint16 BrowserTop = 0;
+    qint16 BrowserWidth = 0;
+    qint16 BrowserHeight = 0;
+    qint16 ClientHeight = 0;
+    qint16 LeftMarginWidth = 0;
+    qint16 RightMarginStart = 0;
+    qint16 RightMarginWidth = 0;
+    qint16 MarginsWidth = 0;
+
+    bool smallScreen = false;
+    QRect EditUrl;
+    QRect PicStatusBar;
+    std::array<QRect, 4> RegionBulbs;
+    QRect ImgGoBack;
+    QRect ImgGoForward;
+    QRect ImgStop;
+    QRect ImgReload;
+    QRect ListBrowsers;
+    QRect LabWindows;
+    QRect ImgRadio;
+    QRect ImgVersion;
+    std::array<NoDropRect, 4> NoDropRects;
+
+    QRect browserArea() const { return {BrowserLeft, BrowserTop, BrowserWidth, BrowserHeight}; }
+};
+
+WindowLayout ComputeLayout(QSize client, int screenHeight);
+
+// Top-left corner that centres a picture of the given size in the client area.
+QPoint CenteredTopLeft(QSize client, QSize picture);

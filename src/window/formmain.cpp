@@ -1,0 +1,341 @@
+#include "window/formmain.h"
+
+#include "browser/browserwindowset.h"
+#include "browser/navigation.h"
+#include "browser/statusbar.h"
+#include "platform/browsercontrol.h"
+#include "platform/platform.h"
+#include "platform/screenmetrics.h"
+#include "platform/settingsstore.h"
+#include "shell/apptitle.h"
+#include "shell/settingsnames.h"
+#include "shell/workarea.h"
+#include "window/design.h"
+#include "window/fonts.h"
+#include "window/lightcontrol.h"
+#include "window/lightlayer.h"
+#include "window/picturebox.h"
+#include "window/pictures.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+QTimer *makeTimer(const QString &name, int interval, bool enabled, QObject *parent)
+{
+    auto *timer = new QTimer(parent);
+    timer->setObjectName(name);
+    timer->setInterval(interval);
+    if (enabled)
+        timer->start();
+    return timer;
+}
+
+QIcon windowIcon()
+{
+    QIcon icon;
+    for (const int side : {16, 32})
+        icon.addPixmap(RenderPicture(QStringLiteral("icon"), QSize(side, side)));
+    return icon;
+}
+
+} // namespace
+
+FormMain::FormMain(Platform &platform, const QString &makerSiteAddress)
+    : m_platform(platform), m_lights(new LightLayer(*this))
+{
+    setObjectName(QStringLiteral("FormMain"));
+    setWindowTitle(AppTitle);
+    setWindowIcon(windowIcon());
+    resize(Design::ClientSize);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    createControls(makerSiteAddress);
+    composeSubsystems();
+    // The window sees every key before the control that has the focus.
+    qApp->installEventFilter(this);
+}
+
+FormMain::~FormMain() = default;
+
+void FormMain::createControls(const QString &makerSiteAddress)
+{
+    TimerSnow = makeTimer(QStringLiteral("TimerSnow"), Design::TimerSnowInterval, true, this);
+    TimerMusic = makeTimer(QStringLiteral("TimerMusic"), Design::TimerMusicInterval, false, this);
+    TimerBulbFlasher = makeTimer(QStringLiteral("TimerBulbFlasher"), Design::TimerBulbFlasherInterval, false, this);
+
+    // Windowed controls are created in tab order: the address box first, so it has the focus.
+    EditUrl = new QLineEdit(makerSiteAddress, this);
+    EditUrl->setObjectName(QStringLiteral("EditUrl"));
+    EditUrl->setGeometry(Design::EditUrl);
+    EditUrl->setFont(DesignFont(Design::ComicSans, Design::EditUrlPoints));
+    QPalette editPalette = EditUrl->palette();
+    editPalette.setColor(QPalette::Base, Design::Green);
+    editPalette.setColor(QPalette::Text, Qt::white);
+    EditUrl->setPalette(editPalette);
+
+    PicStatusBar = new PictureBox(QStringLiteral("PicStatusBar"), Design::PicStatusBar, this, true);
+    PicStatusBar->setBackColor(Design::Green);
+    PicStatusBar->setForeColor(Qt::black);
+    PicStatusBar->setFont(DesignFont(Design::ComicSans, Design::StatusBarPoints));
+    // Disabled: the pointer over it belongs to the window.
+    PicStatusBar->setEnabled(false);
+    PicStatusBar->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    for (int r = 0; r < 4; ++r)
+        RegionBulbs[r] = new PictureBox(QStringLiteral("RegionBulbs(%1)").arg(r), Design::RegionBulbs[r], this);
+
+    ListBrowsers = new QListWidget(this);
+    ListBrowsers->setObjectName(QStringLiteral("ListBrowsers"));
+    ListBrowsers->setGeometry(Design::ListBrowsers);
+
+    PicEditCard = new PictureBox(QStringLiteral("PicEditCard"), Design::PicEditCard, this, true);
+    PicEditCard->hide();
+    for (int i = 0; i < Design::CardDesigns; ++i) {
+        const QPoint at(Design::ImgCardOrigLefts[i % 5], Design::ImgCardOrigTops[i / 5]);
+        ImgCardOrig[i] = PicEditCard->lights().add(
+            new ImageControl(QStringLiteral("ImgCardOrig(%1)").arg(i + 1), QRect(at, Design::ImgCardOrigSize)));
+    }
+
+    const auto hiddenBox = [this](const QString &name, const QRect &rect) {
+        auto *box = new PictureBox(name, rect, this);
+        box->hide();
+        return box;
+    };
+    PicFormBackground = hiddenBox(QStringLiteral("PicFormBackground"), Design::PicFormBackground);
+    PicBulbBackground = {hiddenBox(QStringLiteral("PicBulbBackground(0)"), Design::PicBulbBackground)};
+    PicTempBulb = hiddenBox(QStringLiteral("PicTempBulb"), Design::PicTempBulb);
+    PicTempBulb->setBackColor(Qt::white);
+    PicTempBulb->setForeColor(Qt::black);
+    PicBulbColorArray = hiddenBox(QStringLiteral("PicBulbColorArray"), Design::PicBulbColorArray);
+    PicBulbMaskArray = hiddenBox(QStringLiteral("PicBulbMaskArray"), Design::PicBulbMaskArray);
+
+    // Light controls, bottom of the stack first.
+    const auto image = [this](const QString &name, const QRect &rect, bool visible, bool stretch = false) {
+        auto *control = m_lights->add(new ImageControl(name, rect, stretch));
+        control->setVisible(visible);
+        return control;
+    };
+    LabWindows = m_lights->add(new LabelControl(QStringLiteral("LabWindows"), Design::LabWindows,
+                                                QStringLiteral("Windows"),
+                                                DesignFont(Design::SansSerif, Design::LabWindowsPoints, true),
+                                                Qt::white));
+    ImgGoBack = image(QStringLiteral("ImgGoBack"), Design::ImgGoBack, false);
+    ImgGoForward = image(QStringLiteral("ImgGoForward"), Design::ImgGoForward, false);
+    ImgStop = image(QStringLiteral("ImgStop"), Design::ImgStop, false, true);
+    ImgReload = image(QStringLiteral("ImgReload"), Design::ImgReload, false, true);
+    ImgRadio = image(QStringLiteral("ImgRadio"), Design::ImgRadio, true, true);
+    ImgVersion = image(QStringLiteral("ImgVersion"), Design::ImgVersion, true);
+    ImgVersion->setEnabled(false);
+    ImgSound = {image(QStringLiteral("ImgSound(0)"), Design::ImgSound[0], false),
+                image(QStringLiteral("ImgSound(1)"), Design::ImgSound[1], false)};
+    ImgDragBulb = image(QStringLiteral("ImgDragBulb"), Design::ImgDragBulb, false);
+    ImgCard = {image(QStringLiteral("ImgCard(0)"), Design::ImgCard, false)};
+    ImgSnow = {image(QStringLiteral("ImgSnow(0)"), Design::ImgSnow, false)};
+
+    ImgGoBack->setPicture(RenderPicture(QStringLiteral("goback"), Design::ImgGoBack.size()));
+    ImgGoForward->setPicture(RenderPicture(QStringLiteral("goforward"), Design::ImgGoForward.size()));
+    ImgStop->setPicture(RenderPicture(QStringLiteral("stop"), Design::ImgStop.size()));
+    ImgReload->setPicture(RenderPicture(QStringLiteral("reload"), Design::ImgReload.size()));
+    ImgVersion->setPicture(RenderPicture(QStringLiteral("version"), Design::ImgVersion.size()));
+    ImgSound[0]->setPicture(RenderPicture(QStringLiteral("musicoff"), Design::ImgSound[0].size()));
+    ImgSound[1]->setPicture(RenderPicture(QStringLiteral("musicon"), Design::ImgSound[1].size()));
+    m_background = RenderPictureImage(QStringLiteral("background"), Design::Frame);
+}
+
+void FormMain::composeSubsystems()
+{
+    m_buttons = std::make_unique<NavigationButtons>(NavigationButtons{*ImgGoBack, *ImgGoForward, *ImgStop, *ImgReload});
+    m_statusBar = std::make_unique<StatusBar>(*PicStatusBar, [this] { return m_windows->gCurBrowser(); });
+    m_windows = new BrowserWindowSet(
+        m_platform.browsers,
+        BrowserWindowSet::Controls{*this, *ListBrowsers, *EditUrl, *TimerBulbFlasher, *m_buttons}, *m_statusBar,
+        m_ring, this);
+    m_navigation = new Navigation(*m_windows, Navigation::Controls{*this, *EditUrl, *TimerBulbFlasher, *m_buttons},
+                                  m_platform.random, m_ring, m_chooser, this);
+
+    connect(m_windows, &BrowserWindowSet::browserCreated, this, &FormMain::wireBrowser);
+    connect(ListBrowsers, &QListWidget::currentRowChanged, m_windows, &BrowserWindowSet::ListBrowsersClick);
+    connect(EditUrl, &QLineEdit::returnPressed, m_navigation, &Navigation::AddressEntered);
+    connect(ImgGoBack, &LightControl::clicked, m_navigation, &Navigation::GoBackClicked);
+    connect(ImgGoForward, &LightControl::clicked, m_navigation, &Navigation::GoForwardClicked);
+    connect(ImgStop, &LightControl::clicked, m_navigation, &Navigation::StopClicked);
+    connect(ImgReload, &LightControl::clicked, m_navigation, &Navigation::ReloadClicked);
+}
+
+// Every browser event reaches its handler with the window number first.
+void FormMain::wireBrowser(qint16 index, BrowserControl *browser)
+{
+    Navigation *nav = m_navigation;
+    connect(browser, &BrowserControl::BeforeNavigate, nav,
+            [nav, index](const NavigationRequest &request) { nav->WindowNavigating(index, request); });
+    connect(browser, &BrowserControl::NavigateComplete, nav,
+            [nav, index](const QString &url) { nav->NavigateDone(index, url); });
+    connect(browser, &BrowserControl::ProgressChange, nav,
+            [nav, index](int progress, int progressMax) { nav->ProgressChange(index, progress, progressMax); });
+    connect(browser, &BrowserControl::CommandStateChange, nav,
+            [nav, index](int command, bool enable) { nav->CommandStateChange(index, command, enable); });
+    connect(browser, &BrowserControl::TitleChange, nav,
+            [nav, index](const QString &text) { nav->TitleChange(index, text); });
+    connect(browser, &BrowserControl::StatusTextChange, this,
+            [this, index](const QString &text) { m_statusBar->StatusTextChange(index, text); });
+    connect(browser, &BrowserControl::NewWindow, m_windows, &BrowserWindowSet::NewWindow);
+}
+
+bool FormMain::DoInit()
+{
+    SetupWindow();
+    const qint16 w = m_windows->CreateBrowserWindow();
+    if (w == 0)
+        return false;
+    m_windows->placeOnBrowserArea(w);
+    m_windows->SelectBrowserWindow(w);
+    // The music button shows the stored music switch.
+    const bool musicOn = m_platform.settings.get(SettingsAppName, QStringLiteral("Music"),
+                                                 QStringLiteral("Playing"), QStringLiteral("-1"))
+        != QStringLiteral("0");
+    ImgRadio->setPicture(ImgSound[musicOn ? 1 : 0]->picture());
+    return true;
+}
+
+void FormMain::placeOuterFrame(const QRect &outer)
+{
+    // The outer rectangle, frame and title bar included, covers the work area. The frame is
+    // known before the window is shown only where the platform reports it early; elsewhere it
+    // counts as none.
+    create();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    setGeometry(outer.marginsRemoved(frame));
+    // The layout is computed once, so the window keeps this size.
+    setFixedSize(size());
+}
+
+void FormMain::SetupWindow()
+{
+    WorkArea area;
+    GetWorkArea(m_platform.screen, area);
+    placeOuterFrame(QRect(area.Left, area.Top, area.Width, area.Height));
+
+    // The picture is stretched to the work area; what lies beyond the client area is never seen.
+    m_surface = QImage(QSize(area.Width, area.Height).expandedTo(size()), QImage::Format_RGB32);
+    QPainter(&m_surface).drawImage(QRect(0, 0, area.Width, area.Height), m_background);
+
+    applyLayout(ComputeLayout(size(), m_platform.screen.screenSize().height()));
+}
+
+void FormMain::applyLayout(const WindowLayout &l)
+{
+    m_layout = l;
+    BrowserLeft = l.BrowserLeft;
+    BrowserTop = l.BrowserTop;
+    BrowserWidth = l.BrowserWidth;
+    BrowserHeight = l.BrowserHeight;
+    ClientHeight = l.ClientHeight;
+    LeftMarginWidth = l.LeftMarginWidth;
+    RightMarginStart = l.RightMarginStart;
+    RightMarginWidth = l.RightMarginWidth;
+    MarginsWidth = l.MarginsWidth;
+    NoDropRects = l.NoDropRects;
+    m_windows->setBrowserArea(l.browserArea());
+
+    if (l.smallScreen) {
+        QFont editFont = EditUrl->font();
+        editFont.setPointSizeF(Design::SmallScreenPoints);
+        EditUrl->setFont(editFont);
+        QFont barFont = PicStatusBar->font();
+        barFont.setPointSizeF(Design::SmallScreenPoints);
+        PicStatusBar->setFont(barFont);
+    }
+    EditUrl->setGeometry(l.EditUrl);
+    PicStatusBar->setGeometry(l.PicStatusBar);
+    if (l.smallScreen)
+        EditUrl->raise();
+
+    for (int r = 0; r < 4; ++r)
+        RegionBulbs[r]->setGeometry(l.RegionBulbs[r]);
+    m_ring = BulbRing::ForBrowserArea(l.BrowserWidth, l.BrowserHeight);
+
+    ImgGoBack->move(l.ImgGoBack.topLeft());
+    ImgGoForward->move(l.ImgGoForward.topLeft());
+    ImgStop->move(l.ImgStop.topLeft());
+    ImgReload->move(l.ImgReload.topLeft());
+
+    ListBrowsers->setGeometry(l.ListBrowsers);
+    LabWindows->move(l.LabWindows.topLeft());
+    ImgRadio->move(l.ImgRadio.topLeft());
+    ImgVersion->move(l.ImgVersion.topLeft());
+}
+
+void FormMain::CenterPic(PictureBox &picture)
+{
+    picture.move(CenteredTopLeft(size(), picture.size()));
+}
+
+void FormMain::SetStatusBarText(const QString &text)
+{
+    m_statusBar->SetStatusBarText(text);
+}
+
+const QString &FormMain::gCurStatusBarText() const
+{
+    return m_statusBar->gCurStatusBarText();
+}
+
+void FormMain::WindowLoadDone(qint16 browserIndex, bool)
+{
+    m_navigation->DecBusyCount(browserIndex);
+}
+
+void FormMain::StartNavigate(bool, const QString &, qint32, const QString &, const QByteArray &, const QString &)
+{
+}
+
+void FormMain::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    const QRect exposed = event->rect();
+    painter.drawImage(exposed.topLeft(), m_surface, exposed);
+    m_lights->paint(painter, exposed);
+}
+
+void FormMain::mousePressEvent(QMouseEvent *event)
+{
+    m_lights->mousePress(event);
+}
+
+void FormMain::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_lights->mouseMove(event))
+        SetStatusBarText(QString());
+}
+
+void FormMain::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_lights->mouseRelease(event);
+}
+
+void FormMain::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (m_lights->mouseDoubleClick(event))
+        return;
+    if (BrowserControl *browser = m_windows->currentBrowser())
+        browser->Stop();
+}
+
+bool FormMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->key() != Qt::Key_Escape)
+        return false;
+    // Each key is seen once, on its way to the focus widget (or to the window when none has it).
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != this)
+        return false;
+    if (widget != QApplication::focusWidget() && widget != this)
+        return false;
+    return m_navigation->EscapePressed();
+}

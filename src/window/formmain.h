@@ -1,0 +1,126 @@
+#pragma once
+
+#include "browser/navigationbuttons.h"
+#include "lights/bulbring.h"
+#include "shell/layout.h"
+#include "window/chooserstate.h"
+
+#include <QImage>
+#include <QList>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class BrowserControl;
+class BrowserWindowSet;
+class ImageControl;
+class LabelControl;
+class LightLayer;
+class Navigation;
+class PictureBox;
+class QLineEdit;
+class QListWidget;
+class QTimer;
+class StatusBar;
+struct NavigationRequest;
+struct Platform;
+
+// The program's one window. It owns every control of the design under its design name, the
+// persistent image it shows, and the window-level fields the layout fills; the subsystems it
+// composes hold the logic.
+class FormMain : public QWidget
+{
+    Q_OBJECT
+public:
+    FormMain(Platform &platform, const QString &makerSiteAddress);
+    ~FormMain() override;
+
+    // Lays the window out and creates the first browser window; false when no browser window
+    // could be created. The window stays hidden.
+    bool DoInit();
+    // Centres a picture box in the client area.
+    void CenterPic(PictureBox &picture);
+    void SetStatusBarText(const QString &text);
+    const QString &gCurStatusBarText() const;
+    // Ends one navigation of a window, as a finished progress report does.
+    void WindowLoadDone(qint16 browserIndex, bool success);
+    // Kept for callers of the window's public interface; it does nothing.
+    void StartNavigate(bool alreadyStarted, const QString &url, qint32 flags,
+                       const QString &targetFrameName, const QByteArray &postData, const QString &headers);
+
+    BrowserWindowSet &browserWindows() { return *m_windows; }
+    Navigation &navigation() { return *m_navigation; }
+    const WindowLayout &layout() const { return m_layout; }
+    const BulbRing &bulbRing() const { return m_ring; }
+    ChooserState &chooser() { return m_chooser; }
+    // The window's persistent image: what it shows beneath its windowed controls.
+    const QImage &surface() const { return m_surface; }
+
+    // The controls of the design.
+    QTimer *TimerSnow;
+    QTimer *TimerMusic;
+    QTimer *TimerBulbFlasher;
+    QLineEdit *EditUrl;
+    PictureBox *PicStatusBar;
+    std::array<PictureBox *, 4> RegionBulbs;
+    QListWidget *ListBrowsers;
+    LabelControl *LabWindows;
+    ImageControl *ImgGoBack;
+    ImageControl *ImgGoForward;
+    ImageControl *ImgStop;
+    ImageControl *ImgReload;
+    ImageControl *ImgRadio;
+    ImageControl *ImgVersion;
+    std::array<ImageControl *, 2> ImgSound;
+    ImageControl *ImgDragBulb;
+    QList<ImageControl *> ImgCard;
+    QList<ImageControl *> ImgSnow;
+    PictureBox *PicEditCard;
+    std::array<ImageControl *, 10> ImgCardOrig; // designs 1 to 10 at 0 to 9
+    PictureBox *PicFormBackground;
+    QList<PictureBox *> PicBulbBackground;
+    PictureBox *PicTempBulb;
+    PictureBox *PicBulbColorArray;
+    PictureBox *PicBulbMaskArray;
+
+    // Filled by the layout.
+    qint16 BrowserLeft = 0;
+    qint16 BrowserTop = 0;
+    qint16 BrowserWidth = 0;
+    qint16 BrowserHeight = 0;
+    qint16 ClientHeight = 0;
+    qint16 LeftMarginWidth = 0;
+    qint16 RightMarginStart = 0;
+    qint16 RightMarginWidth = 0;
+    qint16 MarginsWidth = 0;
+    std::array<NoDropRect, 4> NoDropRects;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createControls(const QString &makerSiteAddress);
+    void composeSubsystems();
+    void wireBrowser(qint16 index, BrowserControl *browser);
+    void SetupWindow();
+    void placeOuterFrame(const QRect &outer);
+    void applyLayout(const WindowLayout &layout);
+
+    Platform &m_platform;
+    LightLayer *m_lights;
+    QImage m_surface;
+    QImage m_background;
+    WindowLayout m_layout;
+    BulbRing m_ring;
+    ChooserState m_chooser;
+    std::unique_ptr<NavigationButtons> m_buttons;
+    std::unique_ptr<StatusBar> m_statusBar;
+    BrowserWindowSet *m_windows;
+    Navigation *m_navigation;
+};

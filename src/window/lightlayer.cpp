@@ -1,0 +1,103 @@
+#include "window/lightlayer.h"
+
+#include "window/lightcontrol.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWidget>
+
+LightLayer::LightLayer(QWidget &host) : QObject(&host), m_host(host)
+{
+    host.setMouseTracking(true);
+}
+
+void LightLayer::adopt(LightControl *control)
+{
+    control->setParent(this);
+    m_controls.append(control);
+    connect(control, &LightControl::changed, &m_host, qOverload<const QRect &>(&QWidget::update));
+    connect(control, &LightControl::stackRequested, this,
+            [this, control](bool toFront) { restack(control, toFront); });
+}
+
+void LightLayer::restack(LightControl *control, bool toFront)
+{
+    m_controls.removeOne(control);
+    if (toFront)
+        m_controls.append(control);
+    else
+        m_controls.prepend(control);
+    if (control->isVisible())
+        m_host.update(control->geometry());
+}
+
+void LightLayer::paint(QPainter &painter, const QRect &exposed) const
+{
+    for (const LightControl *control : m_controls) {
+        if (control->isVisible() && control->geometry().intersects(exposed))
+            control->paint(painter);
+    }
+}
+
+LightControl *LightLayer::controlAt(const QPoint &pos) const
+{
+    for (auto it = m_controls.crbegin(); it != m_controls.crend(); ++it) {
+        if ((*it)->isVisible() && (*it)->geometry().contains(pos))
+            return *it;
+    }
+    return nullptr;
+}
+
+LightControl *LightLayer::enabledControlAt(const QPoint &pos) const
+{
+    LightControl *control = controlAt(pos);
+    return control && control->isEnabled() ? control : nullptr;
+}
+
+static QPointF localPos(const LightControl *control, const QMouseEvent *event)
+{
+    return event->position() - QPointF(control->geometry().topLeft());
+}
+
+bool LightLayer::mousePress(QMouseEvent *event)
+{
+    LightControl *control = enabledControlAt(event->position().toPoint());
+    if (!control)
+        return false;
+    m_captured = control;
+    emit control->mousePressed(event->button(), event->modifiers(), localPos(control, event));
+    return true;
+}
+
+bool LightLayer::mouseMove(QMouseEvent *event)
+{
+    LightControl *control = m_captured ? m_captured.data() : enabledControlAt(event->position().toPoint());
+    if (!control)
+        return false;
+    emit control->mouseMoved(event->buttons(), event->modifiers(), localPos(control, event));
+    return true;
+}
+
+bool LightLayer::mouseRelease(QMouseEvent *event)
+{
+    const bool pressedHere = m_captured;
+    LightControl *control = pressedHere ? m_captured.data() : enabledControlAt(event->position().toPoint());
+    m_captured = nullptr;
+    if (!control)
+        return false;
+    emit control->mouseReleased(event->button(), event->modifiers(), localPos(control, event));
+    // A click is a press and a release on the same control, with the pointer still over it.
+    if (pressedHere && control->isVisible() && control->geometry().contains(event->position().toPoint()))
+        emit control->clicked();
+    return true;
+}
+
+bool LightLayer::mouseDoubleClick(QMouseEvent *event)
+{
+    LightControl *control = enabledControlAt(event->position().toPoint());
+    if (!control)
+        return false;
+    m_captured = control;
+    emit control->doubleClicked();
+    return true;
+}

@@ -1,0 +1,131 @@
+#include "window/picturebox.h"
+
+#include "window/lightlayer.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+// A sunken three-dimensional border, two pixels on every side.
+constexpr int BorderWidth = 2;
+}
+
+PictureBox::PictureBox(const QString &name, const QRect &rect, QWidget *parent, bool border)
+    : QWidget(parent), m_backColor(palette().color(QPalette::Window)), m_border(border)
+{
+    setObjectName(name);
+    setGeometry(rect);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QRect PictureBox::drawingArea() const
+{
+    const int inset = m_border ? BorderWidth : 0;
+    return rect().adjusted(inset, inset, -inset, -inset);
+}
+
+void PictureBox::setBackColor(const QColor &color)
+{
+    m_backColor = color;
+    Cls();
+}
+
+void PictureBox::setPicture(const QImage &picture)
+{
+    m_surface = picture.convertToFormat(QImage::Format_RGB32);
+    update();
+}
+
+void PictureBox::Cls()
+{
+    fitSurface();
+    m_surface.fill(m_backColor);
+    m_currentX = 0;
+    m_currentY = 0;
+    update();
+}
+
+void PictureBox::Print(const QString &text)
+{
+    fitSurface();
+    QPainter painter(&m_surface);
+    painter.setFont(font());
+    painter.setPen(m_foreColor);
+    const QFontMetrics metrics(font());
+    painter.drawText(QPoint(m_currentX, m_currentY + metrics.ascent()), text);
+    m_currentY += metrics.height();
+    m_currentX = 0;
+    update();
+}
+
+void PictureBox::resizeEvent(QResizeEvent *)
+{
+    fitSurface();
+}
+
+void PictureBox::fitSurface()
+{
+    const QSize size = drawingArea().size();
+    if (m_surface.size() == size)
+        return;
+    QImage grown(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    grown.fill(m_backColor);
+    QPainter(&grown).drawImage(0, 0, m_surface);
+    m_surface = grown;
+}
+
+LightLayer &PictureBox::lights()
+{
+    if (!m_lights)
+        m_lights = new LightLayer(*this);
+    return *m_lights;
+}
+
+void PictureBox::mousePressEvent(QMouseEvent *event)
+{
+    if (!m_lights || !m_lights->mousePress(event))
+        QWidget::mousePressEvent(event);
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_lights || !m_lights->mouseMove(event))
+        QWidget::mouseMoveEvent(event);
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_lights || !m_lights->mouseRelease(event))
+        QWidget::mouseReleaseEvent(event);
+}
+
+void PictureBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (!m_lights || !m_lights->mouseDoubleClick(event))
+        QWidget::mouseDoubleClickEvent(event);
+}
+
+void PictureBox::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.drawImage(drawingArea().topLeft(), m_surface);
+    if (m_lights)
+        m_lights->paint(painter, event->rect());
+    if (!m_border)
+        return;
+    // Dark grey and black on the top and left edges, light grey and white on the bottom and right.
+    const QRect r = rect().adjusted(0, 0, -1, -1);
+    painter.setPen(QColor(128, 128, 128));
+    painter.drawLine(r.topLeft(), r.topRight());
+    painter.drawLine(r.topLeft(), r.bottomLeft());
+    painter.setPen(Qt::white);
+    painter.drawLine(r.bottomLeft(), r.bottomRight());
+    painter.drawLine(r.topRight(), r.bottomRight());
+    const QRect inner = r.adjusted(1, 1, -1, -1);
+    painter.setPen(Qt::black);
+    painter.drawLine(inner.topLeft(), inner.topRight());
+    painter.drawLine(inner.topLeft(), inner.bottomLeft());
+    painter.setPen(QColor(192, 192, 192));
+    painter.drawLine(inner.bottomLeft(), inner.bottomRight());
+    painter.drawLine(inner.topRight(), inner.bottomRight());
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+
+class LightLayer;
+
+// A child drawing surface that keeps what is drawn on it in a persistent image.
+class PictureBox : public QWidget
+{
+    Q_OBJECT
+public:
+    PictureBox(const QString &name, const QRect &rect, QWidget *parent, bool border = false);
+
+    void setBackColor(const QColor &color);
+    void setForeColor(const QColor &color) { m_foreColor = color; }
+    void setPicture(const QImage &picture);
+
+    // The persistent image: the drawing area inside the border.
+    QImage &surface() { return m_surface; }
+    QRect drawingArea() const;
+    // Clears to the back colour and puts the drawing position at the top-left corner.
+    void Cls();
+    void setCurrentX(int x) { m_currentX = x; }
+    // One line of text at the drawing position, cut off at the right edge.
+    void Print(const QString &text);
+    // The images drawn on this box's surface.
+    LightLayer &lights();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    // Keeps the persistent image as large as the drawing area, keeping what it holds.
+    void fitSurface();
+
+    QImage m_surface;
+    QColor m_backColor;
+    QColor m_foreColor = Qt::black;
+    bool m_border;
+    int m_currentX = 0;
+    int m_currentY = 0;
+    LightLayer *m_lights = nullptr;
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/browsercontrol.h"
+#include "platform/browserengine.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+
+// A browser instance that records the calls made on it; tests raise its events by hand.
+class FakeBrowser : public BrowserControl
+{
+    Q_OBJECT
+public:
+    using BrowserControl::BrowserControl;
+
+    void Navigate(const QString &url) override
+    {
+        calls << QStringLiteral("Navigate ") + url;
+        if (onNavigate)
+            onNavigate(url);
+    }
+    void Navigate(const NavigationRequest &request) override
+    {
+        calls << QStringLiteral("Navigate ") + request.URL;
+        requests << request;
+        if (onNavigate)
+            onNavigate(request.URL);
+    }
+    void GoBack() override { calls << QStringLiteral("GoBack"); }
+    void GoForward() override { calls << QStringLiteral("GoForward"); }
+    void Stop() override { calls << QStringLiteral("Stop"); }
+    void Refresh() override { calls << QStringLiteral("Refresh"); }
+    bool Busy() const override { return busy; }
+
+    void setVisible(bool visible) override { m_visible = visible; }
+    bool isVisible() const override { return m_visible; }
+    void raise() override { calls << QStringLiteral("raise"); }
+    void setGeometry(const QRect &rect) override { m_geometry = rect; }
+    QRect geometry() const override { return m_geometry; }
+
+    QStringList calls;
+    QList<NavigationRequest> requests;
+    std::function<void(const QString &)> onNavigate;
+    bool busy = false;
+
+private:
+    bool m_visible = true;
+    QRect m_geometry;
+};
+
+class FakeBrowserEngine : public BrowserEngine
+{
+public:
+    BrowserControl *createBrowser(QWidget *parent) override;
+
+    // Instances still to be had; a negative number means no limit.
+    int available = -1;
+    QList<FakeBrowser *> created;
+    std::function<void(FakeBrowser *)> onCreated;
+};

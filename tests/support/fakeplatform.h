@@ -1,0 +1,87 @@
+#pragma once
+
+#include "fakebrowser.h"
+#include "platform/clock.h"
+#include "platform/messagebox.h"
+#include "platform/platform.h"
+#include "platform/randomsource.h"
+#include "platform/screenmetrics.h"
+#include "platform/settingsstore.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <functional>
+
+class FakeMessageBox : public MessageBox
+{
+public:
+    void information(const QString &text) override { shown << QStringLiteral("information: ") + text; }
+    void critical(const QString &text) override { shown << QStringLiteral("critical: ") + text; }
+    QStringList shown;
+};
+
+class FixedClock : public Clock
+{
+public:
+    QDate today() const override { return date; }
+    QDate date{2026, 7, 1};
+};
+
+// Hands out a fixed sequence of numbers (cycling) and counts the seeds and draws.
+class ScriptedRandom : public RandomSource
+{
+public:
+    void seedFromTimer() override { ++seeds; }
+    double next() override
+    {
+        if (seeds == 0)
+            drawsBeforeSeed++;
+        const double value = values.isEmpty() ? 0.0 : values[draws % values.size()];
+        ++draws;
+        return value;
+    }
+    QList<double> values;
+    int seeds = 0;
+    int draws = 0;
+    int drawsBeforeSeed = 0;
+};
+
+class FakeScreen : public ScreenMetrics
+{
+public:
+    double logicalDpiX() const override { return dpiX; }
+    double logicalDpiY() const override { return dpiY; }
+    QSize screenSize() const override { return size; }
+    std::optional<QRect> workArea() const override { return area; }
+    double dpiX = 96;
+    double dpiY = 96;
+    QSize size{792, 560};
+    std::optional<QRect> area = QRect(0, 0, 792, 540);
+};
+
+class MemorySettings : public SettingsStore
+{
+public:
+    QString get(const QString &app, const QString &section, const QString &key, const QString &def) const override
+    {
+        return values.value(app + QLatin1Char('/') + section + QLatin1Char('/') + key, def);
+    }
+    void save(const QString &app, const QString &section, const QString &key, const QString &value) override
+    {
+        values.insert(app + QLatin1Char('/') + section + QLatin1Char('/') + key, value);
+    }
+    QHash<QString, QString> values;
+};
+
+// Every seam with a test double, bundled.
+struct FakePlatform
+{
+    FakeBrowserEngine browsers;
+    FakeMessageBox messages;
+    FixedClock clock;
+    ScriptedRandom random;
+    FakeScreen screen;
+    MemorySettings settings;
+    Platform platform{browsers, messages, clock, random, screen, settings};
+};

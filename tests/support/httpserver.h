@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QTcpServer>
+
+// A small HTTP/1.1 server on 127.0.0.1 for tests: fixed pages by path, optional delays, and a
+// record of every request it received.
+class HttpServer : public QObject
+{
+    Q_OBJECT
+public:
+    struct Page
+    {
+        QByteArray body;
+        QByteArray contentType = "text/html; charset=utf-8";
+        int delayMs = 0;
+        int status = 200;
+        QByteArray location; // for redirects
+    };
+
+    struct Request
+    {
+        QByteArray method;
+        QByteArray path;
+        QByteArray body;
+        QHash<QByteArray, QByteArray> headers; // names in lower case
+    };
+
+    explicit HttpServer(QObject *parent = nullptr);
+
+    bool start();
+    QString url(const QString &path = QString()) const;
+    void setPage(const QByteArray &path, const Page &page) { m_pages.insert(path, page); }
+    void setHtml(const QByteArray &path, const QByteArray &html) { m_pages.insert(path, Page{html}); }
+
+    const QList<Request> &requests() const { return m_requests; }
+    QList<Request> requestsFor(const QByteArray &path) const;
+
+signals:
+    void requestReceived(const HttpServer::Request &request);
+
+private:
+    void serve(QTcpSocket *socket);
+    void respond(QTcpSocket *socket, const Request &request);
+
+    QTcpServer m_server;
+    QHash<QByteArray, Page> m_pages;
+    QList<Request> m_requests;
+};

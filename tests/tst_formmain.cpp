@@ -1,0 +1,170 @@
+#include "platform/browsercontrol.h"
+#include "shellfixture.h"
+#include "window/design.h"
+#include "window/lightcontrol.h"
+#include "window/picturebox.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+// A window whose client area comes out at the given size: the work area is that size plus the
+// platform's window frame.
+static void fitClientArea(FakePlatform &fake, FormMain &form, QSize client)
+{
+    form.winId(); // the native window, whose frame the platform knows
+    fake.screen.area = QRect(QPoint(0, 0), client).marginsAdded(form.windowHandle()->frameMargins());
+}
+
+class TestFormMain : public QObject
+{
+    Q_OBJECT
+private slots:
+    void controlsAtStart();
+    void layoutOnTheWorkArea();
+    void smallScreen();
+    void workAreaUnknown();
+    void pointerOverDisabledControls();
+    void doubleClickStopsLoading();
+    void fonts();
+};
+
+void TestFormMain::controlsAtStart()
+{
+    ShellFixture shell;
+    FormMain &form = *shell.form;
+    QCOMPARE(form.windowTitle(), "Evergleam Browser 1996");
+    QCOMPARE(form.EditUrl->text(), QString()); // emptied by selecting the first window
+    QVERIFY(!form.PicStatusBar->isEnabled());
+    QVERIFY(!form.ImgVersion->isEnabled());
+    QVERIFY(form.TimerSnow->isActive());
+    QCOMPARE(form.TimerSnow->interval(), 500);
+    QVERIFY(!form.TimerMusic->isActive());
+    QCOMPARE(form.TimerMusic->interval(), 3000);
+    QVERIFY(!form.TimerBulbFlasher->isActive());
+    QCOMPARE(form.ImgCardOrig[9]->geometry(), QRect(304, 156, 32, 32));
+    QCOMPARE(form.ImgSnow.size(), 1);
+    QVERIFY(!form.ImgSnow[0]->isVisible());
+    QVERIFY(!form.ImgCard[0]->isVisible());
+
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // Visible at start: the address box, the status bar, the strips, the list with its heading,
+    // the music button and the version badge. The navigation buttons wait for a page.
+    QVERIFY(form.EditUrl->isVisible());
+    QVERIFY(form.PicStatusBar->isVisible());
+    for (PictureBox *strip : form.RegionBulbs)
+        QVERIFY(strip->isVisible());
+    QVERIFY(form.ListBrowsers->isVisible());
+    QVERIFY(form.LabWindows->isVisible());
+    QCOMPARE(form.LabWindows->caption(), "Windows");
+    QVERIFY(form.ImgRadio->isVisible());
+    QVERIFY(!form.ImgRadio->picture().isNull());
+    QVERIFY(form.ImgVersion->isVisible());
+    for (ImageControl *button : {form.ImgGoBack, form.ImgGoForward, form.ImgStop, form.ImgReload})
+        QVERIFY2(!button->isVisible(), qPrintable(button->objectName()));
+    QVERIFY(!form.PicEditCard->isVisible());
+    QVERIFY(!form.PicFormBackground->isVisible());
+    QVERIFY(shell.browser(1)->isVisible());
+    QCOMPARE(form.ListBrowsers->count(), 1);
+    QCOMPARE(form.ListBrowsers->item(0)->text(), "1");
+    QTRY_COMPARE(QApplication::focusWidget(), form.EditUrl);
+}
+
+void TestFormMain::layoutOnTheWorkArea()
+{
+    FakePlatform fake;
+    FormMain form(fake.platform, "http://maker.test");
+    fitClientArea(fake, form, QSize(792, 540));
+    QVERIFY(form.DoInit());
+    QCOMPARE(form.frameGeometry(), *fake.screen.area);
+    QCOMPARE(form.size(), QSize(792, 540));
+    QCOMPARE(QRect(form.BrowserLeft, form.BrowserTop, form.BrowserWidth, form.BrowserHeight), QRect(71, 65, 624, 464));
+    QCOMPARE(form.MarginsWidth, 136);
+    QCOMPARE(form.EditUrl->geometry(), QRect(71, 1, 624, 28));
+    QCOMPARE(form.PicStatusBar->geometry(), QRect(71, 29, 624, 22));
+    QCOMPARE(form.RegionBulbs[3]->geometry(), QRect(55, 65, 16, 464));
+    QCOMPARE(form.ImgGoForward->geometry(), QRect(695, 39, 32, 32));
+    QCOMPARE(form.ImgReload->geometry(), QRect(55, 529, 16, 16));
+    QCOMPARE(form.ListBrowsers->geometry(), QRect(2, 469, 41, 69));
+    QCOMPARE(form.LabWindows->geometry(), QRect(1, 454, 49, 14));
+    QCOMPARE(form.ImgVersion->geometry(), QRect(714, 2, 76, 48));
+    QCOMPARE(form.NoDropRects[3], (NoDropRect{714, 0, 792, 50}));
+    QCOMPARE(fake.browsers.created[0]->geometry(), QRect(71, 65, 624, 464));
+    QCOMPARE(form.bulbRing().gBulbCount, 136);
+    // The background is stretched to the work area's size, frame included.
+    QCOMPARE(form.surface().size(), fake.screen.area->size());
+
+    form.CenterPic(*form.PicEditCard);
+    QCOMPARE(form.PicEditCard->pos(), QPoint(194, 148));
+}
+
+void TestFormMain::smallScreen()
+{
+    FakePlatform fake;
+    fake.screen.size = QSize(640, 480);
+    FormMain form(fake.platform, "http://maker.test");
+    fitClientArea(fake, form, QSize(640, 452));
+    QVERIFY(form.DoInit());
+    QCOMPARE(form.EditUrl->geometry(), QRect(53, 0, 512, 18));
+    QCOMPARE(form.PicStatusBar->geometry(), QRect(53, 16, 512, 18));
+    QCOMPARE(form.EditUrl->font().pointSizeF(), 8.0);
+    QCOMPARE(form.PicStatusBar->font().pointSizeF(), 8.0);
+}
+
+void TestFormMain::workAreaUnknown()
+{
+    FakePlatform fake;
+    fake.screen.area.reset();
+    fake.screen.size = QSize(800, 600);
+    FormMain form(fake.platform, "http://maker.test");
+    QVERIFY(form.DoInit());
+    QCOMPARE(form.frameGeometry(), QRect(0, 0, 800, 600));
+}
+
+void TestFormMain::pointerOverDisabledControls()
+{
+    ShellFixture shell;
+    FormMain &form = *shell.form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    for (const QPoint &over : {form.PicStatusBar->geometry().center(), form.ImgVersion->geometry().center(),
+                               QPoint(20, 300)}) {
+        form.SetStatusBarText("Music stopped");
+        QTest::mouseMove(form.windowHandle(), over);
+        QTRY_COMPARE(form.gCurStatusBarText(), QString());
+    }
+}
+
+void TestFormMain::doubleClickStopsLoading()
+{
+    ShellFixture shell;
+    FormMain &form = *shell.form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::mouseDClick(form.windowHandle(), Qt::LeftButton, {}, form.ImgVersion->geometry().center());
+    QCOMPARE(shell.browser(1)->calls.count("Stop"), 1);
+    QTest::mouseDClick(form.windowHandle(), Qt::LeftButton, {}, QPoint(20, 300));
+    QCOMPARE(shell.browser(1)->calls.count("Stop"), 2);
+    // The address box is a windowed control: a double-click there is its own.
+    QTest::mouseDClick(form.windowHandle(), Qt::LeftButton, {}, form.EditUrl->geometry().center());
+    QCOMPARE(shell.browser(1)->calls.count("Stop"), 2);
+}
+
+void TestFormMain::fonts()
+{
+    ShellFixture shell;
+    FormMain &form = *shell.form;
+    QCOMPARE(QFontInfo(form.EditUrl->font()).family(), "Comic Neue");
+    QCOMPARE(form.EditUrl->font().pointSizeF(), 11.25);
+    QCOMPARE(QFontInfo(form.PicStatusBar->font()).family(), "Comic Neue");
+    QCOMPARE(form.PicStatusBar->font().pointSizeF(), 9.75);
+    QCOMPARE(form.EditUrl->palette().color(QPalette::Base), QColor(0, 128, 0));
+}
+
+QTEST_MAIN(TestFormMain)
+#include "tst_formmain.moc"

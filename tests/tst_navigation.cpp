@@ -1,0 +1,333 @@
+#include "platform/browsercontrol.h"
+#include "shellfixture.h"
+#include "window/lightcontrol.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+class TestNavigation : public QObject
+{
+    Q_OBJECT
+private slots:
+    void busyPeriods_data();
+    void busyPeriods();
+    void bulbRecords();
+    void ringWraps();
+    void samePendingUrl();
+    void addressBox();
+    void backgroundWindow();
+    void commandStates();
+    void caption();
+    void commands();
+    void buttonsByPointer();
+    void escape();
+    void revisit();
+};
+
+// Runs a script of browser events on window 1: "nav URL", "frame URL", "done URL", "finished",
+// "progress N".
+static void play(const ShellFixture &shell, const QStringList &script)
+{
+    FakeBrowser *browser = shell.browser(1);
+    for (const QString &step : script) {
+        const QString verb = step.section(' ', 0, 0);
+        const QString arg = step.section(' ', 1);
+        if (verb == "nav")
+            shell.navigating(1, arg);
+        else if (verb == "frame")
+            shell.navigating(1, arg, "_frame");
+        else if (verb == "done")
+            emit browser->NavigateComplete(arg);
+        else if (verb == "finished")
+            emit browser->ProgressChange(BrowserControl::ProgressFinished, 100);
+        else if (verb == "progress")
+            emit browser->ProgressChange(arg.toInt(), 100);
+    }
+}
+
+void TestNavigation::busyPeriods_data()
+{
+    QTest::addColumn<QStringList>("script");
+    QTest::addColumn<int>("busyCount");
+    QTest::addColumn<bool>("stop");
+    QTest::addColumn<bool>("reload");
+    QTest::newRow("loading") << QStringList{"nav http://a.test/"} << 1 << true << false;
+    QTest::newRow("other progress ignored") << QStringList{"nav http://a.test/", "progress 40"} << 1 << true << false;
+    QTest::newRow("loaded") << QStringList{"nav http://a.test/", "done http://a.test/", "finished"} << 0 << false
+                            << true;
+    QTest::newRow("stopped, never completed") << QStringList{"nav http://a.test/", "finished"} << 0 << false << false;
+    QTest::newRow("two frames, one finished")
+        << QStringList{"nav http://a.test/", "frame http://a.test/1", "frame http://a.test/2", "finished", "finished"}
+        << 1 << true << false;
+    QTest::newRow("two frames, all finished")
+        << QStringList{"nav http://a.test/", "frame http://a.test/1", "frame http://a.test/2", "done http://a.test/",
+                       "finished", "finished", "finished"}
+        << 0 << false << true;
+    QTest::newRow("more finished than started")
+        << QStringList{"nav http://a.test/", "finished", "finished", "finished"} << 0 << false << false;
+    QTest::newRow("reload hidden by the next load")
+        << QStringList{"nav http://a.test/", "done http://a.test/", "finished", "nav http://b.test/"} << 1 << true
+        << false;
+}
+
+void TestNavigation::busyPeriods()
+{
+    QFETCH(QStringList, script);
+    QFETCH(int, busyCount);
+    QFETCH(bool, stop);
+    QFETCH(bool, reload);
+    ShellFixture shell;
+    play(shell, script);
+    const BrowserWindow &w = shell.record(1);
+    QCOMPARE(w.BusyCount, busyCount);
+    QCOMPARE(w.StopShown, stop);
+    QCOMPARE(w.ReloadShown, reload);
+    QCOMPARE(shell.form->ImgStop->isVisible(), stop);
+    QCOMPARE(shell.form->ImgReload->isVisible(), reload);
+    QCOMPARE(shell.form->TimerBulbFlasher->isActive(), stop);
+}
+
+void TestNavigation::bulbRecords()
+{
+    ShellFixture shell;
+    shell.platform.random.values = {0.0, 0.999, 0.5};
+    NavigationRequest posted{"http://a.test/form", 4, QString(), "name=Noel", "Content-Type: application/x-www-form-urlencoded\r\n"};
+    emit shell.browser(1)->BeforeNavigate(posted);
+    play(shell, {"frame http://a.test/menu", "nav http://b.test/"});
+
+    const BrowserWindow &w = shell.record(1);
+    QCOMPARE(w.LastBulb, 3);
+    const BulbLink &first = w.Bulb(1);
+    QVERIFY(first.InUse);
+    QCOMPARE(first.URL, "http://a.test/form");
+    QCOMPARE(first.Flags, 4);
+    QCOMPARE(first.PostData, "name=Noel");
+    QCOMPARE(first.Headers, "Content-Type: application/x-www-form-urlencoded\r\n");
+    QCOMPARE(first.State, BulbLink::Lit);
+    QCOMPARE(first.Side, 0);
+    QCOMPARE(first.Color, 1);
+    QCOMPARE(w.Bulb(2).Color, 5);
+    QCOMPARE(w.Bulb(2).TargetFrameName, "_frame");
+    QCOMPARE(w.Bulb(3).Color, 3);
+    QVERIFY(!w.Bulb(4).InUse);
+    QCOMPARE(w.PendingBulbs.count(), 3);
+    QCOMPARE(w.PendingBulbs.entries().first().first, "http://a.test/form");
+
+    play(shell, {"done http://a.test/menu"});
+    QCOMPARE(w.PendingBulbs.count(), 2);
+    QVERIFY(!w.PendingBulbs.value("http://a.test/menu"));
+}
+
+void TestNavigation::ringWraps()
+{
+    ShellFixture shell;
+    const qint16 count = shell.form->bulbRing().gBulbCount;
+    for (int i = 1; i <= count; ++i)
+        shell.navigating(1, QStringLiteral("http://a.test/%1").arg(i));
+    QCOMPARE(shell.record(1).LastBulb, count);
+    QCOMPARE(shell.record(1).Bulb(count).Side, 3);
+    QCOMPARE(shell.record(1).Bulb(40).Side, 1);
+    shell.navigating(1, "http://a.test/again");
+    QCOMPARE(shell.record(1).LastBulb, 1);
+    QCOMPARE(shell.record(1).Bulb(1).URL, "http://a.test/again");
+}
+
+void TestNavigation::samePendingUrl()
+{
+    ShellFixture shell;
+    play(shell, {"nav http://a.test/Page", "nav HTTP://A.TEST/page"});
+    const BrowserWindow &w = shell.record(1);
+    QCOMPARE(w.PendingBulbs.count(), 1);
+    QCOMPARE(*w.PendingBulbs.value("http://a.test/page"), 1);
+    w.PendingBulbs.entries();
+    QCOMPARE(w.Bulb(2).State, BulbLink::Lit);
+
+    // The first completion for that address settles the first bulb; a stray one changes nothing.
+    play(shell, {"done http://a.test/PAGE", "done http://a.test/page"});
+    QCOMPARE(w.PendingBulbs.count(), 0);
+    QCOMPARE(w.Bulb(1).State, BulbLink::Lit);
+
+    BulbsByUrl keys;
+    QVERIFY(keys.add("http://x.test/", 1));
+    QVERIFY(!keys.add("HTTP://X.TEST/", 2));
+    QVERIFY(keys.add("http://y.test/", 3));
+    keys.remove("http://X.test/");
+    QCOMPARE(keys.entries().size(), 1);
+    QCOMPARE(keys.entries().first().second, 3);
+}
+
+void TestNavigation::addressBox()
+{
+    ShellFixture shell;
+    play(shell, {"nav http://a.test/top"});
+    QCOMPARE(shell.form->EditUrl->text(), "http://a.test/top");
+    play(shell, {"frame http://a.test/inner"});
+    QCOMPARE(shell.form->EditUrl->text(), "http://a.test/top");
+}
+
+void TestNavigation::backgroundWindow()
+{
+    ShellFixture shell;
+    shell.windows().CreateBrowserWindow();
+    shell.form->EditUrl->setText("http://current.test/");
+    shell.navigating(2, "http://background.test/");
+    emit shell.browser(2)->CommandStateChange(BrowserControl::CommandBack, true);
+    emit shell.browser(2)->TitleChange("Background");
+    emit shell.browser(2)->StatusTextChange("Loading background");
+
+    QCOMPARE(shell.form->EditUrl->text(), "http://current.test/");
+    QVERIFY(!shell.form->ImgStop->isVisible());
+    QVERIFY(!shell.form->ImgGoBack->isVisible());
+    QVERIFY(!shell.form->TimerBulbFlasher->isActive());
+    QCOMPARE(shell.form->windowTitle(), "Evergleam Browser 1996");
+    QCOMPARE(shell.record(2).Bulb(1).Title, QString());
+    QCOMPARE(shell.record(2).BusyCount, 1);
+
+    shell.browser(2)->busy = true;
+    shell.windows().SelectBrowserWindow(2);
+    QVERIFY(shell.form->ImgStop->isVisible());
+    QVERIFY(shell.form->ImgGoBack->isVisible());
+    QVERIFY(shell.form->TimerBulbFlasher->isActive());
+}
+
+void TestNavigation::commandStates()
+{
+    ShellFixture shell;
+    FakeBrowser *browser = shell.browser(1);
+    emit browser->CommandStateChange(BrowserControl::CommandBack, true);
+    QVERIFY(shell.form->ImgGoBack->isVisible());
+    QVERIFY(!shell.form->ImgGoForward->isVisible());
+    emit browser->CommandStateChange(BrowserControl::CommandForward, true);
+    QVERIFY(shell.form->ImgGoForward->isVisible());
+    emit browser->CommandStateChange(BrowserControl::CommandBack, false);
+    QVERIFY(!shell.form->ImgGoBack->isVisible());
+    emit browser->CommandStateChange(-1, false);
+    QVERIFY(shell.form->ImgGoForward->isVisible());
+    QVERIFY(shell.record(1).ForwardShown);
+    QVERIFY(!shell.record(1).BackShown);
+}
+
+void TestNavigation::caption()
+{
+    ShellFixture shell;
+    // A title before any navigation has no bulb to go to.
+    emit shell.browser(1)->TitleChange("Blank");
+    QCOMPARE(shell.form->windowTitle(), "Blank - Evergleam Browser 1996");
+    play(shell, {"nav http://a.test/", "frame http://a.test/f"});
+    emit shell.browser(1)->TitleChange("Welcome");
+    QCOMPARE(shell.form->windowTitle(), "Welcome - Evergleam Browser 1996");
+    QCOMPARE(shell.record(1).Bulb(2).Title, "Welcome");
+    QCOMPARE(shell.record(1).Bulb(1).Title, QString());
+
+    // Switching windows leaves the caption until the new window reports a title.
+    shell.windows().CreateBrowserWindow();
+    shell.windows().SelectBrowserWindow(2);
+    QCOMPARE(shell.form->windowTitle(), "Welcome - Evergleam Browser 1996");
+}
+
+void TestNavigation::commands()
+{
+    ShellFixture shell;
+    FakeBrowser *browser = shell.browser(1);
+    QLineEdit &edit = *shell.form->EditUrl;
+
+    edit.setText("http://typed.test/");
+    QTest::keyClick(&edit, Qt::Key_Return);
+    QCOMPARE(browser->calls.last(), "Navigate http://typed.test/");
+    QCOMPARE(edit.text(), "http://typed.test/"); // the box changes only when the navigation starts
+    edit.clear();
+    QTest::keyClick(&edit, Qt::Key_Enter);
+    QCOMPARE(browser->calls.last(), "Navigate ");
+
+    browser->calls.clear();
+    Navigation &nav = shell.navigation();
+    nav.GoBackClicked();
+    nav.GoForwardClicked();
+    QVERIFY(browser->calls.isEmpty());
+    emit browser->CommandStateChange(BrowserControl::CommandBack, true);
+    emit browser->CommandStateChange(BrowserControl::CommandForward, true);
+    nav.GoBackClicked();
+    nav.GoForwardClicked();
+    QCOMPARE(browser->calls, (QStringList{"GoBack", "GoForward"}));
+
+    browser->calls.clear();
+    play(shell, {"nav http://a.test/"});
+    browser->busy = true;
+    nav.ReloadClicked();
+    QVERIFY(browser->calls.isEmpty());
+    nav.StopClicked();
+    QCOMPARE(browser->calls, QStringList{"Stop"});
+    QVERIFY(!shell.form->ImgStop->isVisible());
+    QVERIFY(shell.record(1).StopShown);
+    QCOMPARE(shell.record(1).BusyCount, 1);
+    browser->busy = false;
+    nav.ReloadClicked();
+    QCOMPARE(browser->calls.last(), "Refresh");
+}
+
+void TestNavigation::buttonsByPointer()
+{
+    ShellFixture shell;
+    FormMain &form = *shell.form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    FakeBrowser *browser = shell.browser(1);
+    play(shell, {"nav http://a.test/"});
+    emit browser->CommandStateChange(BrowserControl::CommandBack, true);
+    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, form.ImgGoBack->geometry().center());
+    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, form.ImgStop->geometry().center());
+    QCOMPARE(browser->calls.mid(browser->calls.size() - 2), (QStringList{"GoBack", "Stop"}));
+    // Hidden, the button is not there to click: the window's own surface is.
+    browser->calls.clear();
+    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, form.ImgStop->geometry().center());
+    QVERIFY(browser->calls.isEmpty());
+}
+
+void TestNavigation::escape()
+{
+    ShellFixture shell;
+    FakeBrowser *browser = shell.browser(1);
+    Navigation &nav = shell.navigation();
+    QVERIFY(!nav.EscapePressed());
+    QVERIFY(browser->calls.filter("Stop").isEmpty());
+
+    play(shell, {"nav http://slow.test/"});
+    shell.form->chooser().ChooserOpen = true;
+    shell.form->chooser().ChosenCard = 4;
+    QVERIFY(!nav.EscapePressed());
+    QCOMPARE(shell.form->chooser().ChosenCard, 0);
+    QVERIFY(browser->calls.filter("Stop").isEmpty());
+    shell.form->chooser().ChooserOpen = false;
+
+    // Esc reaches the window first, wherever the focus is.
+    shell.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(shell.form.get()));
+    shell.form->EditUrl->setFocus();
+    QTest::keyClick(shell.form->EditUrl, Qt::Key_Escape);
+    QCOMPARE(browser->calls.filter("Stop").size(), 1);
+    QVERIFY(!shell.form->ImgStop->isVisible());
+    QTest::keyClick(shell.form->EditUrl, Qt::Key_Escape);
+    QCOMPARE(browser->calls.filter("Stop").size(), 1);
+}
+
+void TestNavigation::revisit()
+{
+    ShellFixture shell;
+    FakeBrowser *browser = shell.browser(1);
+    emit browser->BeforeNavigate(NavigationRequest{"http://a.test/post", 0, QString(), "wish=snow", "Content-Type: text/plain\r\n"});
+    play(shell, {"nav http://a.test/next"});
+    browser->calls.clear();
+
+    shell.navigation().RevisitBulb(2);
+    QCOMPARE(browser->calls, QStringList{"Refresh"});
+
+    browser->calls.clear();
+    shell.navigation().RevisitBulb(1);
+    QCOMPARE(browser->calls, (QStringList{"Stop", "Navigate http://a.test/post"}));
+    QCOMPARE(browser->requests.last().PostData, "wish=snow");
+    QCOMPARE(browser->requests.last().Headers, "Content-Type: text/plain\r\n");
+}
+
+QTEST_MAIN(TestNavigation)
+#include "tst_navigation.moc"

@@ -1,0 +1,194 @@
+#include "fakeplatform.h"
+#include "shell/makersite.h"
+#include "shell/paths.h"
+#include "shell/rounding.h"
+#include "shell/startup.h"
+#include "shell/startupglobals.h"
+#include "shell/startuptexts.h"
+#include "testhome.h"
+#include "window/formmain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+
+// Records, in order, when the main window is shown and painted.
+class WindowEvents : public QObject
+{
+public:
+    QStringList seen;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched->objectName() == QStringLiteral("FormMain")
+            && (event->type() == QEvent::Show || event->type() == QEvent::Paint))
+            seen << (event->type() == QEvent::Show ? QStringLiteral("show") : QStringLiteral("paint"));
+        return false;
+    }
+};
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void addBackslash_data();
+    void addBackslash();
+    void windowsDir();
+    void rounding();
+    void twipsPerPixel();
+    void reminderDue_data();
+    void reminderDue();
+    void startsUp();
+    void failsWithoutBrowser();
+    void makerSiteAddress();
+};
+
+void TestStartup::addBackslash_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QChar>("separator");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("C:\\WINDOWS") << "C:\\WINDOWS" << QChar('\\') << "C:\\WINDOWS\\";
+    QTest::newRow("C:\\") << "C:\\" << QChar('\\') << "C:\\";
+    QTest::newRow("empty, Windows") << "" << QChar('\\') << "\\";
+    QTest::newRow("POSIX folder") << "/home/noel/.local/share/evergleam" << QChar('/')
+                                  << "/home/noel/.local/share/evergleam/";
+    QTest::newRow("POSIX root") << "/" << QChar('/') << "/";
+    QTest::newRow("empty, POSIX") << "" << QChar('/') << "/";
+}
+
+void TestStartup::addBackslash()
+{
+    QFETCH(QString, path);
+    QFETCH(QChar, separator);
+    QFETCH(QString, result);
+    QCOMPARE(AddBackslash(path, separator), result);
+    // The sites file follows the folder without a doubled separator.
+    QCOMPARE(AddBackslash(path, separator) + "sites.evg", result + "sites.evg");
+}
+
+void TestStartup::windowsDir()
+{
+    TestHome home;
+    // A data folder given with a trailing separator still yields exactly one.
+    qputenv("XDG_DATA_HOME", (home.path() + "/data/").toLocal8Bit());
+    const QString dir = GetWindowsDir();
+    QCOMPARE(dir, home.path() + "/data/evergleam/");
+    QVERIFY(QDir(dir).exists());
+
+    FakeScreen screen;
+    QCOMPARE(InitGlobals(screen).gSitesFilePath, home.path() + "/data/evergleam/sites.evg");
+}
+
+void TestStartup::rounding()
+{
+    QCOMPARE(RoundToInt16(12.5), 12);
+    QCOMPARE(RoundToInt16(13.5), 14);
+    QCOMPARE(RoundToInt16(14.4), 14);
+    QCOMPARE(RoundToInt16(-0.5), 0);
+}
+
+void TestStartup::twipsPerPixel()
+{
+    QCOMPARE(TwipsPerPixel(96), 15);
+    QCOMPARE(TwipsPerPixel(120), 12);
+    QCOMPARE(TwipsPerPixel(144), 10);
+    QCOMPARE(TwipsPerPixel(100), 14);
+    FakeScreen screen;
+    screen.dpiY = 72;
+    const StartupGlobals globals = InitGlobals(screen);
+    QCOMPARE(globals.gTwipsPerPixelX, 15);
+    QCOMPARE(globals.gTwipsPerPixelY, 20);
+}
+
+void TestStartup::reminderDue_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<bool>("due");
+    QTest::newRow("31 October 1997") << QDate(1997, 10, 31) << false;
+    QTest::newRow("1 November 1997") << QDate(1997, 11, 1) << true;
+    QTest::newRow("31 December 1997") << QDate(1997, 12, 31) << true;
+    QTest::newRow("1 January 1998") << QDate(1998, 1, 1) << false;
+    QTest::newRow("15 November 1996") << QDate(1996, 11, 15) << false;
+    QTest::newRow("15 December 2026") << QDate(2026, 12, 15) << true;
+}
+
+void TestStartup::reminderDue()
+{
+    QFETCH(QDate, date);
+    QFETCH(bool, due);
+    QCOMPARE(UpgradeReminderDue(date), due);
+}
+
+void TestStartup::startsUp()
+{
+    TestHome home;
+    qputenv("EVERGLEAM_MAKER_SITE", "http://maker.test");
+    FakePlatform fake;
+    fake.clock.date = QDate(2026, 12, 15);
+    WindowEvents events;
+    fake.browsers.onCreated = [&events](FakeBrowser *browser) {
+        browser->onNavigate = [&events](const QString &url) { events.seen << "navigate " + url; };
+    };
+    qApp->installEventFilter(&events);
+    Startup startup(fake.platform);
+    QVERIFY(startup.Main());
+    qApp->removeEventFilter(&events);
+    qunsetenv("EVERGLEAM_MAKER_SITE");
+
+    QCOMPARE(fake.messages.shown,
+             QStringList{"information: You should upgrade to the 1997 version of Evergleam Browser.\n\n"
+                         "Visit the Quillfern Software web site at http://maker.test for more information."});
+    QCOMPARE(fake.random.seeds, 1);
+    QCOMPARE(fake.random.drawsBeforeSeed, 0);
+    QCOMPARE(fake.browsers.created.size(), 1);
+    QCOMPARE(fake.browsers.created[0]->calls.filter("Navigate"),
+             QStringList{"Navigate http://maker.test/products/evergleambrowser/startup-10.htm"});
+    // Shown and painted before the start page is asked for, and asked for once.
+    const qsizetype navigated = events.seen.indexOf("navigate http://maker.test/products/evergleambrowser/startup-10.htm");
+    QCOMPARE(events.seen.value(0), QStringLiteral("show"));
+    QVERIFY(events.seen.indexOf("paint") > 0 && events.seen.indexOf("paint") < navigated);
+    QCOMPARE(events.seen.filter("navigate").size(), 1);
+    QVERIFY(startup.mainWindow()->isVisible());
+    QCOMPARE(startup.globals().gSitesFilePath, GetWindowsDir() + "sites.evg");
+}
+
+void TestStartup::failsWithoutBrowser()
+{
+    TestHome home;
+    FakePlatform fake;
+    fake.clock.date = QDate(2026, 12, 15);
+    fake.browsers.available = 0;
+    fake.settings.save("Quillfern Software Evergleam Browser", "Site", "MakerSiteAddress", "http://stored.test");
+    WindowEvents events;
+    qApp->installEventFilter(&events);
+    Startup startup(fake.platform);
+    QVERIFY(!startup.Main());
+    qApp->removeEventFilter(&events);
+
+    QCOMPARE(fake.messages.shown.size(), 2);
+    QCOMPARE(fake.messages.shown[1],
+             "critical: Evergleam Browser cannot startup!\n\n"
+             "Please make sure that it has been properly installed, and that Microsoft Internet Explorer "
+             "3.0 or later has also been properly installed.\n\n"
+             "See the Quillfern Software web site at http://stored.test/ for more information.");
+    QVERIFY(events.seen.isEmpty());
+    QVERIFY(!startup.mainWindow()->isVisible());
+    QVERIFY(fake.browsers.created.isEmpty());
+}
+
+void TestStartup::makerSiteAddress()
+{
+    MemorySettings settings;
+    QCOMPARE(MakerSiteAddress(settings), DefaultMakerSiteAddress);
+    settings.save("Quillfern Software Evergleam Browser", "Site", "MakerSiteAddress", "https://quillfern.example");
+    QCOMPARE(StartPage(MakerSiteAddress(settings)),
+             "https://quillfern.example/products/evergleambrowser/startup-10.htm");
+    qputenv("EVERGLEAM_MAKER_SITE", "http://127.0.0.1:8080");
+    QCOMPARE(MakerSiteAddress(settings), "http://127.0.0.1:8080");
+    qunsetenv("EVERGLEAM_MAKER_SITE");
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

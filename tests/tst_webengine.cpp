@@ -1,0 +1,387 @@
+#include "browser/browserwindowset.h"
+#include "browser/navigation.h"
+#include "fakeplatform.h"
+#include "httpserver.h"
+#include "platform/browsercontrol.h"
+#include "platform/screenmetrics.h"
+#include "platform/settingsstore.h"
+#include "platform/makersitescheme.h"
+#include "platform/webengine.h"
+#include "shell/paths.h"
+#include "shell/startup.h"
+#include "testhome.h"
+#include "window/formmain.h"
+#include "window/lightcontrol.h"
+
+#include <QDir>
+#include <QHash>
+#include <QSet>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+
+namespace {
+
+// A page whose whole top-left corner is one link or button, so a click there needs no layout.
+// Once it has drawn its first frames, and so takes input, it asks the server for /ready.
+QByteArray cornerPage(const QByteArray &title, const QByteArray &element)
+{
+    return "<!doctype html><html><head><title>" + title + "</title><style>"
+           "#corner{position:absolute;left:0;top:0;width:300px;height:150px;display:block}</style></head>"
+           "<body>" + element + "<script>requestAnimationFrame(() => requestAnimationFrame(() => "
+           "fetch('/ready')))</script></body></html>";
+}
+
+// The real program on the real engine, its maker site pointed at the test's own server.
+struct Browsing
+{
+    explicit Browsing(const std::function<void(HttpServer &)> &pages)
+    {
+        server.start();
+        server.setHtml("/products/evergleambrowser/startup-10.htm", cornerPage("Start", "<p>Welcome</p>"));
+        pages(server);
+        qputenv("EVERGLEAM_MAKER_SITE", server.url().toLocal8Bit());
+        startup = std::make_unique<Startup>(platform);
+        ok = startup->Main();
+        qunsetenv("EVERGLEAM_MAKER_SITE");
+    }
+
+    FormMain &form() const { return *startup->mainWindow(); }
+    BrowserWindowSet &windows() const { return form().browserWindows(); }
+    BrowserWindow &record(qint16 index = 1) const { return windows().gBrowserWindows(index); }
+    QPoint inBrowser(int x, int y) const { return QPoint(form().BrowserLeft + x, form().BrowserTop + y); }
+    bool idle(qint16 index = 1) const
+    {
+        return record(index).BusyCount == 0 && !windows().Browser(index)->Busy() && record(index).ReloadShown;
+    }
+    void go(const QString &path) const
+    {
+        form().EditUrl->setText(server.url(path));
+        QTest::keyClick(form().EditUrl, Qt::Key_Return);
+    }
+    void click(const QPoint &pos) const { QTest::mouseClick(form().windowHandle(), Qt::LeftButton, {}, pos); }
+    // Clicks the corner of a corner page once it takes input.
+    bool clickCorner(int readyCount = 1) const
+    {
+        if (!QTest::qWaitFor([&] { return server.requestsFor("/ready").size() >= readyCount; }, 20000))
+            return false;
+        click(inBrowser(40, 40));
+        return true;
+    }
+
+    TestHome home;
+    HttpServer server;
+    WebEngine engine{GetWindowsDir() + QStringLiteral("engine/")};
+    FakeMessageBox messages;
+    FixedClock clock;
+    SystemRandom random;
+    QtScreenMetrics screen;
+    QtSettingsStore settings;
+    Platform platform{engine, messages, clock, random, screen, settings};
+    std::unique_ptr<Startup> startup;
+    bool ok = false;
+};
+
+constexpr int LoadTimeout = 20000;
+
+} // namespace
+
+class TestWebEngine : public QObject
+{
+    Q_OBJECT
+private slots:
+    void startPageAfterWindowShown();
+    void addressBoxEnter();
+    void newWindowFromLink();
+    void popupWithoutGestureBlocked();
+    void backAndForward();
+    void slowPageShowsStop();
+    void stopAndEscape();
+    void framesCountAsNavigations();
+    void postedFormPostsAgain();
+    void rendererKilled();
+};
+
+void TestWebEngine::startPageAfterWindowShown()
+{
+    bool shownAtRequest = false;
+    std::unique_ptr<Browsing> browsing;
+    HttpServer *server = nullptr;
+    browsing = std::make_unique<Browsing>([&](HttpServer &s) {
+        server = &s;
+        QObject::connect(&s, &HttpServer::requestReceived, &s, [&](const HttpServer::Request &request) {
+            if (request.path == "/products/evergleambrowser/startup-10.htm")
+                shownAtRequest = browsing && browsing->startup->mainWindow()->isVisible();
+        });
+    });
+    QVERIFY(browsing->ok);
+    QTRY_COMPARE_WITH_TIMEOUT(server->requestsFor("/products/evergleambrowser/startup-10.htm").size(), 1, LoadTimeout);
+    QVERIFY(shownAtRequest);
+    QTRY_VERIFY_WITH_TIMEOUT(browsing->idle(), LoadTimeout);
+    QCOMPARE(browsing->form().EditUrl->text(), server->url("/products/evergleambrowser/startup-10.htm"));
+    QCOMPARE(browsing->form().windowTitle(), "Start - Evergleam Browser 1996");
+    QCOMPARE(browsing->record().Bulb(1).Title, "Start");
+}
+
+void TestWebEngine::addressBoxEnter()
+{
+    Browsing b([](HttpServer &s) { s.setHtml("/two.htm", cornerPage("Two", "<p>Two</p>")); });
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    b.go("/two.htm");
+    QTRY_COMPARE_WITH_TIMEOUT(b.server.requestsFor("/two.htm").size(), 1, LoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    QCOMPARE(b.form().EditUrl->text(), b.server.url("/two.htm"));
+    QCOMPARE(b.record().LastBulb, 2);
+    QCOMPARE(b.record().PendingBulbs.count(), 0);
+    QVERIFY(b.form().ImgReload->isVisible());
+    QVERIFY(!b.form().ImgStop->isVisible());
+}
+
+void TestWebEngine::newWindowFromLink()
+{
+    Browsing b([](HttpServer &s) {
+        s.setHtml("/products/evergleambrowser/startup-10.htm",
+                  cornerPage("Start", "<a id=corner href='/new.htm' target='_blank'>new window</a>"));
+        s.setHtml("/new.htm", cornerPage("New", "<button id=corner onclick=\"window.open('/opened.htm')\">open</button>"));
+        s.setHtml("/opened.htm", "<title>Opened</title><script>document.title = window.opener ? "
+                                 "'Opened by ' + window.opener.document.title : 'No opener'</script>");
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    QVERIFY(b.clickCorner());
+    QTRY_COMPARE_WITH_TIMEOUT(b.windows().gWindowSlots(), 2, LoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(2), LoadTimeout);
+
+    QCOMPARE(b.windows().gCurBrowser(), 2);
+    QCOMPARE(b.form().ListBrowsers->count(), 2);
+    QCOMPARE(b.form().ListBrowsers->item(1)->text(), "2");
+    QCOMPARE(b.form().ListBrowsers->currentRow(), 1);
+    QVERIFY(b.windows().Browser(2)->isVisible());
+    QVERIFY(!b.windows().Browser(1)->isVisible());
+    QCOMPARE(b.record(2).Bulb(1).URL, b.server.url("/new.htm"));
+    QCOMPARE(b.form().EditUrl->text(), b.server.url("/new.htm"));
+    QCOMPARE(b.server.requestsFor("/new.htm").size(), 1);
+
+    // A window opened by a script on the user's click stays linked to the page that opened it.
+    QVERIFY(b.clickCorner(2));
+    QTRY_COMPARE_WITH_TIMEOUT(b.windows().gWindowSlots(), 3, LoadTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), "Opened by New - Evergleam Browser 1996", LoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(3), LoadTimeout);
+    QCOMPARE(b.server.requestsFor("/opened.htm").size(), 1);
+
+    b.form().ListBrowsers->setCurrentRow(0);
+    QCOMPARE(b.windows().gCurBrowser(), 1);
+    QCOMPARE(b.form().EditUrl->text(), b.server.url("/products/evergleambrowser/startup-10.htm"));
+}
+
+void TestWebEngine::popupWithoutGestureBlocked()
+{
+    Browsing b([](HttpServer &s) {
+        s.setHtml("/products/evergleambrowser/startup-10.htm",
+                  "<title>Start</title><script>onload = () => setTimeout(() => window.open('/popup.htm'), 300)"
+                  "</script>");
+        s.setHtml("/popup.htm", "<title>Popup</title>");
+    });
+    QSignalSpy status(b.windows().Browser(1), &BrowserControl::StatusTextChange);
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    const QString notice = "Pop-up window blocked: " + b.server.url("/popup.htm");
+    QTRY_VERIFY_WITH_TIMEOUT(std::any_of(status.cbegin(), status.cend(),
+                                         [&](const QList<QVariant> &args) { return args.value(0) == notice; }),
+                             LoadTimeout);
+    QCOMPARE(b.windows().gWindowSlots(), 1);
+    QVERIFY(b.server.requestsFor("/popup.htm").isEmpty());
+}
+
+void TestWebEngine::backAndForward()
+{
+    Browsing b([](HttpServer &s) {
+        s.setHtml("/one.htm", "<title>One</title>");
+        s.setHtml("/two.htm", "<title>Two</title>");
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    QVERIFY(!b.form().ImgGoBack->isVisible());
+    b.go("/one.htm");
+    QTRY_VERIFY_WITH_TIMEOUT(b.form().ImgGoBack->isVisible(), LoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    b.go("/two.htm");
+    QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), "Two - Evergleam Browser 1996", LoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    QVERIFY(!b.form().ImgGoForward->isVisible());
+
+    b.click(b.form().ImgGoBack->geometry().center());
+    QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), "One - Evergleam Browser 1996", LoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(b.form().ImgGoForward->isVisible(), LoadTimeout);
+    QCOMPARE(b.form().EditUrl->text(), b.server.url("/one.htm"));
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+
+    b.click(b.form().ImgGoForward->geometry().center());
+    QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), "Two - Evergleam Browser 1996", LoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!b.form().ImgGoForward->isVisible(), LoadTimeout);
+    // Each move through the history is a navigation of its own on the bulbs.
+    QCOMPARE(b.record().LastBulb, 5);
+}
+
+void TestWebEngine::slowPageShowsStop()
+{
+    Browsing b([](HttpServer &s) { s.setPage("/slow.htm", {"<title>Slow</title>", "text/html", 1500}); });
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    b.go("/slow.htm");
+    QTRY_VERIFY_WITH_TIMEOUT(b.form().ImgStop->isVisible(), LoadTimeout);
+    QVERIFY(!b.form().ImgReload->isVisible());
+    QVERIFY(b.form().TimerBulbFlasher->isActive());
+    QVERIFY(b.windows().Browser(1)->Busy());
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    QVERIFY(!b.form().ImgStop->isVisible());
+    QVERIFY(!b.form().TimerBulbFlasher->isActive());
+    QCOMPARE(b.form().windowTitle(), "Slow - Evergleam Browser 1996");
+}
+
+void TestWebEngine::stopAndEscape()
+{
+    Browsing b([](HttpServer &s) { s.setPage("/slow.htm", {"<title>Slow</title>", "text/html", 60000}); });
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    for (const bool byEscape : {false, true}) {
+        b.go("/slow.htm");
+        QTRY_VERIFY_WITH_TIMEOUT(b.form().ImgStop->isVisible(), LoadTimeout);
+        if (byEscape)
+            QTest::keyClick(b.form().EditUrl, Qt::Key_Escape);
+        else
+            b.click(b.form().ImgStop->geometry().center());
+        QVERIFY(!b.form().ImgStop->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!b.windows().Browser(1)->Busy(), LoadTimeout);
+        QCOMPARE(b.record().BusyCount, 0);
+        QVERIFY(!b.form().TimerBulbFlasher->isActive());
+    }
+}
+
+void TestWebEngine::framesCountAsNavigations()
+{
+    Browsing b([](HttpServer &s) {
+        s.setHtml("/frames.htm", "<title>Frames</title><frameset cols='50%,50%'><frame name=menu src='/menu.htm'>"
+                                 "<frame name=story src='/story.htm'></frameset>");
+        s.setPage("/menu.htm", {"<title>Menu</title>menu", "text/html", 1500});
+        s.setPage("/story.htm", {"<title>Story</title>story", "text/html", 1500});
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    b.go("/frames.htm");
+    // The page and both frames: three navigations under way at once.
+    QTRY_COMPARE_WITH_TIMEOUT(b.record().BusyCount, 3, LoadTimeout);
+    QVERIFY(b.form().ImgStop->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    QVERIFY(!b.form().ImgStop->isVisible());
+
+    const BrowserWindow &w = b.record();
+    QCOMPARE(w.LastBulb, 4);
+    QCOMPARE(w.Bulb(2).TargetFrameName, QString());
+    QStringList frames{w.Bulb(3).URL, w.Bulb(4).URL};
+    frames.sort();
+    QCOMPARE(frames, (QStringList{b.server.url("/menu.htm"), b.server.url("/story.htm")}));
+    QVERIFY(!w.Bulb(3).TargetFrameName.isEmpty());
+    QVERIFY(!w.Bulb(4).TargetFrameName.isEmpty());
+    // Each frame's completion was reported: nothing is left pending.
+    QCOMPARE(w.PendingBulbs.count(), 0);
+    QCOMPARE(b.form().EditUrl->text(), b.server.url("/frames.htm"));
+}
+
+void TestWebEngine::postedFormPostsAgain()
+{
+    Browsing b([](HttpServer &s) {
+        s.setHtml("/letter.htm",
+                  cornerPage("Letter", "<form method=post action='/posted.htm'><input name=wish value='snow & ice'>"
+                                       "<textarea name=note>line one\nline two</textarea>"
+                                       "<button id=corner>Send</button></form>"));
+        s.setHtml("/posted.htm", "<title>Posted</title>");
+        s.setHtml("/other.htm", "<title>Other</title>");
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    b.go("/letter.htm");
+    QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), "Letter - Evergleam Browser 1996", LoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    QVERIFY(b.clickCorner(2));
+    QTRY_COMPARE_WITH_TIMEOUT(b.server.requestsFor("/posted.htm").size(), 1, LoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    const HttpServer::Request first = b.server.requestsFor("/posted.htm").first();
+    QCOMPARE(first.method, "POST");
+    QCOMPARE(first.body, "wish=snow+%26+ice&note=line+one%0D%0Aline+two");
+
+    const qint16 postedBulb = b.record().LastBulb;
+    QCOMPARE(b.record().Bulb(postedBulb).PostData, first.body);
+    b.go("/other.htm");
+    QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), "Other - Evergleam Browser 1996", LoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+
+    b.form().navigation().RevisitBulb(postedBulb);
+    QTRY_COMPARE_WITH_TIMEOUT(b.server.requestsFor("/posted.htm").size(), 2, LoadTimeout);
+    const HttpServer::Request again = b.server.requestsFor("/posted.htm").last();
+    QCOMPARE(again.method, "POST");
+    QCOMPARE(again.body, first.body);
+    QCOMPARE(again.headers.value("content-type"), "application/x-www-form-urlencoded");
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    // The revisit is recorded as a new navigation that can be revisited in turn.
+    QCOMPARE(b.record().Bulb(b.record().LastBulb).PostData, first.body);
+}
+
+// The engine's renderer processes: forked by its zygote processes, whose command line they keep.
+static QList<qint64> rendererPids()
+{
+    QHash<qint64, qint64> parents;
+    QSet<qint64> zygotes;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!cmdline.open(QIODevice::ReadOnly) || !cmdline.readAll().contains("--type=zygote"))
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        stat.open(QIODevice::ReadOnly);
+        // "pid (name) state ppid ...": the name may hold spaces, so count from its closing bracket.
+        const QByteArray fields = stat.readAll();
+        parents.insert(pid, fields.mid(fields.lastIndexOf(')') + 2).split(' ').value(1).toLongLong());
+        zygotes.insert(pid);
+    }
+    QList<qint64> pids;
+    for (auto it = parents.cbegin(); it != parents.cend(); ++it) {
+        if (zygotes.contains(it.value()))
+            pids << it.key();
+    }
+    return pids;
+}
+
+void TestWebEngine::rendererKilled()
+{
+    Browsing b([](HttpServer &s) {
+        s.setPage("/slow.htm", {"<title>Slow</title>", "text/html", 60000});
+        s.setHtml("/after.htm", "<title>After</title>");
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    b.go("/slow.htm");
+    QTRY_VERIFY_WITH_TIMEOUT(b.form().ImgStop->isVisible(), LoadTimeout);
+    const QList<qint64> renderers = rendererPids();
+    QVERIFY(!renderers.isEmpty());
+    for (const qint64 pid : renderers)
+        ::kill(pid_t(pid), SIGKILL);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!b.windows().Browser(1)->Busy(), LoadTimeout);
+    QCOMPARE(b.record().BusyCount, 0);
+    QVERIFY(!b.form().ImgStop->isVisible());
+
+    b.go("/after.htm");
+    QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), "After - Evergleam Browser 1996", LoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+}
+
+int main(int argc, char *argv[])
+{
+    RegisterMakerSiteScheme();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TestWebEngine test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_webengine.moc"
