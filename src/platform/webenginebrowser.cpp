@@ -74,7 +74,9 @@ WebEngineBrowser::WebEngineBrowser(WebEngine &engine, QWebEngineView *view)
 
 // BeforeNavigate: every request the engine asks to let through, in the main frame or in a child
 // frame. A redirect asks again and so is a navigation of its own. A reload asks too, but it
-// repeats the page in place, so it starts no navigation of the history.
+// repeats the page in place, so it starts no navigation of the history. The engine reveals no
+// flags or headers of its own: they are those the program asked for, or the content type of a
+// form's captured body.
 void WebEngineBrowser::onNavigationRequest(const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame)
 {
     if (type == QWebEnginePage::NavigationTypeReload)
