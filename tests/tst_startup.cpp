@@ -1,4 +1,5 @@
 #include "fakeplatform.h"
+#include "platform/makersitehandler.h"
 #include "shell/makersite.h"
 #include "shell/paths.h"
 #include "shell/rounding.h"
@@ -42,6 +43,8 @@ private slots:
     void startsUp();
     void failsWithoutBrowser();
     void makerSiteAddress();
+    void makerSiteResources_data();
+    void makerSiteResources();
 };
 
 void TestStartup::addBackslash_data()
@@ -188,6 +191,26 @@ void TestStartup::makerSiteAddress()
     qputenv("EVERGLEAM_MAKER_SITE", "http://127.0.0.1:8080");
     QCOMPARE(MakerSiteAddress(settings), "http://127.0.0.1:8080");
     qunsetenv("EVERGLEAM_MAKER_SITE");
+}
+
+void TestStartup::makerSiteResources_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("resource");
+    QTest::newRow("start page") << "/products/evergleambrowser/startup-10.htm"
+                                << ":/makersite/products/evergleambrowser/startup-10.htm";
+    QTest::newRow("root") << "/" << ":/makersite/index.htm";
+    QTest::newRow("climbing out") << "/../pictures/icon.svg" << ":/makersite/pictures/icon.svg";
+    QTest::newRow("encoded climb, decoded") << "/products/../../platform/pagereporter.js"
+                                            << ":/makersite/products/platform/pagereporter.js";
+    QTest::newRow("dots and doubled slashes") << "//products/./site.css" << ":/makersite/products/site.css";
+}
+
+void TestStartup::makerSiteResources()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, resource);
+    QCOMPARE(MakerSiteResource(path), resource);
 }
 
 QTEST_MAIN(TestStartup)

@@ -18,6 +18,8 @@
 #include <QSet>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -39,13 +41,18 @@ QByteArray cornerPage(const QByteArray &title, const QByteArray &element)
 // The real program on the real engine, its maker site pointed at the test's own server.
 struct Browsing
 {
-    explicit Browsing(const std::function<void(HttpServer &)> &pages)
+    // With a data folder given, the browser keeps its files there rather than in a fresh one.
+    explicit Browsing(const std::function<void(HttpServer &)> &pages, const QString &dataHome = {})
     {
+        if (!dataHome.isEmpty())
+            qputenv("XDG_DATA_HOME", dataHome.toLocal8Bit());
+        engine = std::make_unique<WebEngine>(GetWindowsDir() + QStringLiteral("engine/"));
+        platform = std::make_unique<Platform>(Platform{*engine, messages, clock, random, screen, settings});
         server.start();
         server.setHtml("/products/evergleambrowser/startup-10.htm", cornerPage("Start", "<p>Welcome</p>"));
         pages(server);
         qputenv("EVERGLEAM_MAKER_SITE", server.url().toLocal8Bit());
-        startup = std::make_unique<Startup>(platform);
+        startup = std::make_unique<Startup>(*platform);
         ok = startup->Main();
         qunsetenv("EVERGLEAM_MAKER_SITE");
     }
@@ -75,13 +82,14 @@ struct Browsing
 
     TestHome home;
     HttpServer server;
-    WebEngine engine{GetWindowsDir() + QStringLiteral("engine/")};
     FakeMessageBox messages;
     FixedClock clock;
     SystemRandom random;
     QtScreenMetrics screen;
     QtSettingsStore settings;
-    Platform platform{engine, messages, clock, random, screen, settings};
+    // Views go before their engine's profile: destroyed in the reverse order.
+    std::unique_ptr<WebEngine> engine;
+    std::unique_ptr<Platform> platform;
     std::unique_ptr<Startup> startup;
     bool ok = false;
 };
@@ -104,6 +112,9 @@ private slots:
     void framesCountAsNavigations();
     void postedFormPostsAgain();
     void rendererKilled();
+    void bundledMakerSite();
+    void storageOutlivesTheProgram();
+    void authenticationAndDialogs();
 };
 
 void TestWebEngine::startPageAfterWindowShown()
@@ -373,6 +384,98 @@ void TestWebEngine::rendererKilled()
     b.go("/after.htm");
     QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), "After - Evergleam Browser 1996", LoadTimeout);
     QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+}
+
+void TestWebEngine::bundledMakerSite()
+{
+    Browsing b([](HttpServer &) {});
+    // The test's own server stood in for the maker site at start-up; the bundled one is still there.
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    const QString site = "quillfern://www.quillfern.com/products/evergleambrowser/";
+    b.form().EditUrl->setText(site + "startup-10.htm");
+    QTest::keyClick(b.form().EditUrl, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), "Welcome to Evergleam Browser - Evergleam Browser 1996",
+                              LoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+
+    b.form().EditUrl->setText(site + "frames.htm");
+    QTest::keyClick(b.form().EditUrl, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), "Holiday tales (frames) - Evergleam Browser 1996", LoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    QCOMPARE(b.record().LastBulb, 5);
+    QCOMPARE(b.record().PendingBulbs.count(), 0);
+
+    // The letter form posts to the site, which answers a post as well as a plain request.
+    b.windows().Browser(1)->Navigate(NavigationRequest{site + "letter-posted.htm", 0, QString(), "name=Noel&wish=snow",
+                                                       "Content-Type: application/x-www-form-urlencoded\r\n"});
+    QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), "Your letter is on its way! - Evergleam Browser 1996", LoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    QCOMPARE(b.record().Bulb(b.record().LastBulb).PostData, "name=Noel&wish=snow");
+
+    b.form().EditUrl->setText(site + "slow.htm");
+    QTest::keyClick(b.form().EditUrl, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(b.form().ImgStop->isVisible(), LoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    QCOMPARE(b.form().windowTitle(), "Worth the wait - Evergleam Browser 1996");
+}
+
+void TestWebEngine::storageOutlivesTheProgram()
+{
+    QTemporaryDir dataHome;
+    const auto pages = [](HttpServer &s) {
+        s.setHtml("/store.htm", "<title>Store</title><script>document.cookie = 'elf=Pip; max-age=86400'; "
+                                "localStorage.setItem('sleigh', 'red'); document.title = 'Stored'</script>");
+        s.setHtml("/read.htm", "<script>document.title = 'Read ' + document.cookie + ' ' + "
+                               "localStorage.getItem('sleigh')</script>");
+    };
+    {
+        Browsing first(pages, dataHome.path());
+        QTRY_VERIFY_WITH_TIMEOUT(first.idle(), LoadTimeout);
+        first.go("/store.htm");
+        QTRY_COMPARE_WITH_TIMEOUT(first.form().windowTitle(), "Stored - Evergleam Browser 1996", LoadTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(first.idle(), LoadTimeout);
+    }
+    // The next run's server listens on another port, so the page goes to the same host's port
+    // through a redirect-free fresh origin: both runs use 127.0.0.1, and cookies ignore ports.
+    Browsing second(pages, dataHome.path());
+    QTRY_VERIFY_WITH_TIMEOUT(second.idle(), LoadTimeout);
+    second.go("/read.htm");
+    QTRY_VERIFY_WITH_TIMEOUT(second.form().windowTitle().startsWith("Read elf=Pip"), LoadTimeout);
+    QVERIFY(QDir(dataHome.path() + "/evergleam/engine/storage").exists());
+}
+
+void TestWebEngine::authenticationAndDialogs()
+{
+    Browsing b([](HttpServer &s) {
+        HttpServer::Page secret{"<title>Workshop</title><script>onload = () => { alert('Ho ho ho'); "
+                                "document.title = 'Workshop open'; }</script>"};
+        secret.credentials = "elf:cocoa";
+        s.setPage("/workshop.htm", secret);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+
+    // Answers the dialogs as a user would: the credentials first, then the page's alert.
+    QStringList dialogs;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        const QList<QLineEdit *> fields = modal->findChildren<QLineEdit *>();
+        if (fields.size() == 2) {
+            dialogs << "credentials";
+            fields[0]->setText("elf");
+            fields[1]->setText("cocoa");
+            QMetaObject::invokeMethod(modal, "accept");
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            dialogs << box->text();
+            box->accept();
+        }
+    });
+    answer.start(50);
+    b.go("/workshop.htm");
+    QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), "Workshop open - Evergleam Browser 1996", LoadTimeout);
+    QCOMPARE(dialogs, (QStringList{"credentials", "Ho ho ho"}));
 }
 
 int main(int argc, char *argv[])

@@ -47,18 +47,22 @@ void reply(QWebEngineUrlRequestJob *job, const QString &resource)
 
 } // namespace
 
-void MakerSiteHandler::requestStarted(QWebEngineUrlRequestJob *job)
+QString MakerSiteResource(const QString &decodedPath)
 {
-    // Resource paths never climb out of the site's folder.
     QStringList parts;
-    for (const QString &part : job->requestUrl().path(QUrl::FullyDecoded).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    for (const QString &part : decodedPath.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         if (part != QStringLiteral(".") && part != QStringLiteral(".."))
             parts.append(part);
     }
-    const QString path = QStringLiteral("/") + (parts.isEmpty() ? QStringLiteral("index.htm") : parts.join(QLatin1Char('/')));
-    const QString resource = QStringLiteral(":/makersite") + path;
+    if (parts.isEmpty())
+        parts.append(QStringLiteral("index.htm"));
+    return QStringLiteral(":/makersite/") + parts.join(QLatin1Char('/'));
+}
 
-    if (!path.endsWith(QStringLiteral("/slow.htm"))) {
+void MakerSiteHandler::requestStarted(QWebEngineUrlRequestJob *job)
+{
+    const QString resource = MakerSiteResource(job->requestUrl().path(QUrl::FullyDecoded));
+    if (!resource.endsWith(QStringLiteral("/slow.htm"))) {
         reply(job, resource);
         return;
     }

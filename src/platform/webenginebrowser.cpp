@@ -6,9 +6,12 @@
 
 #include <QAction>
 #include <QAuthenticator>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QWebEngineHttpRequest>
 #include <QWebEngineNewWindowRequest>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 namespace {
@@ -208,7 +211,30 @@ void WebEngineBrowser::Navigate(const NavigationRequest &request)
     m_navigated = true;
     // A named frame cannot be addressed through the engine: the page loads in the whole view.
     m_requested = request;
+    const QUrl url = addressOf(request.URL);
+    if (!request.PostData.isEmpty() && url.scheme() != QStringLiteral("http") && url.scheme() != QStringLiteral("https")
+        && request.Headers.contains(QStringLiteral("application/x-www-form-urlencoded"))) {
+        postFromPage(url, request.PostData);
+        return;
+    }
     m_page->load(httpRequest(request));
+}
+
+// The engine loads a posted request only over HTTP; to any other scheme (the bundled maker site's)
+// the current page submits a form built from the body, as the original form did.
+void WebEngineBrowser::postFromPage(const QUrl &url, const QByteArray &body)
+{
+    const QString script = QStringLiteral(
+        "(() => { const form = document.createElement('form'); form.method = 'post'; form.action = %1;"
+        " for (const [name, value] of new URLSearchParams(%2)) {"
+        "  const field = document.createElement('input'); field.type = 'hidden';"
+        "  field.name = name; field.value = value; form.appendChild(field); }"
+        " (document.body || document.documentElement).appendChild(form); form.submit(); })()");
+    const auto quoted = [](const QString &text) {
+        return QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+    };
+    m_page->runJavaScript(script.arg(quoted(url.toString()), quoted(QString::fromUtf8(body))),
+                          QWebEngineScript::ApplicationWorld);
 }
 
 void WebEngineBrowser::GoBack()

@@ -53,6 +53,7 @@ private:
     void onNewWindowRequested(QWebEngineNewWindowRequest &request);
     void onRenderProcessTerminated();
     void endNavigations(int count);
+    void postFromPage(const QUrl &url, const QByteArray &body);
     void updateCommandState(int command, QWebEnginePage::WebAction action, bool &shown);
 
     WebEngine &m_engine;

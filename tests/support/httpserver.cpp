@@ -63,7 +63,11 @@ void HttpServer::serve(QTcpSocket *socket)
 
 void HttpServer::respond(QTcpSocket *socket, const Request &request)
 {
-    const Page page = m_pages.value(request.path, Page{"<title>Not found</title>", "text/html", 0, 404});
+    Page page = m_pages.value(request.path, Page{"<title>Not found</title>", "text/html", 0, 404});
+    const bool authorized = page.credentials.isEmpty()
+        || request.headers.value("authorization") == "Basic " + page.credentials.toBase64();
+    if (!authorized)
+        page = Page{"<title>Who goes there?</title>", "text/html", 0, 401};
     QPointer<QTcpSocket> target(socket);
     const auto send = [target, page] {
         if (!target)
@@ -73,6 +77,8 @@ void HttpServer::respond(QTcpSocket *socket, const Request &request)
             + "\r\nCache-Control: no-store\r\nConnection: close\r\n";
         if (!page.location.isEmpty())
             head += "Location: " + page.location + "\r\n";
+        if (page.status == 401)
+            head += "WWW-Authenticate: Basic realm=\"North Pole\"\r\n";
         target->write(head + "\r\n" + page.body);
         target->disconnectFromHost();
     };

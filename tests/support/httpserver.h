@@ -19,6 +19,9 @@ public:
         int delayMs = 0;
         int status = 200;
         QByteArray location; // for redirects
+        // When set, the page asks for HTTP Basic authentication until a request carries these
+        // credentials ("user:password").
+        QByteArray credentials;
     };
 
     struct Request

@@ -1,0 +1,95 @@
+// The program as src/main.cpp wires it, in July so that no reminder stops it, with COUNT
+// browser windows on the start page. Prints "ready" once every window has loaded and the
+// settle time has passed, then runs until it is killed; the driver measures it meanwhile.
+
+#include "browser/browserwindowset.h"
+#include "platform/browsercontrol.h"
+#include "platform/clock.h"
+#include "platform/makersitescheme.h"
+#include "platform/platform.h"
+#include "platform/randomsource.h"
+#include "platform/screenmetrics.h"
+#include "platform/settingsstore.h"
+#include "platform/webengine.h"
+#include "platform/widgetmessagebox.h"
+#include "shell/makersite.h"
+#include "shell/paths.h"
+#include "shell/startup.h"
+#include "window/formmain.h"
+
+#include <QApplication>
+#include <QSet>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+class JulyClock : public Clock
+{
+public:
+    QDate today() const override { return QDate(QDate::currentDate().year(), 7, 1); }
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    RegisterMakerSiteScheme();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    const int count = argc == 3 ? QByteArray(argv[1]).toInt() : 0;
+    if (count < 1) {
+        qWarning("usage: bench_memory_shell COUNT SETTLE_MS  (the page comes from EVERGLEAM_MAKER_SITE)");
+        return 2;
+    }
+    const int settleMs = QByteArray(argv[2]).toInt();
+
+    WebEngine engine(GetWindowsDir() + QStringLiteral("engine/"));
+    WidgetMessageBox messages;
+    JulyClock clock;
+    SystemRandom random;
+    QtScreenMetrics screen;
+    QtSettingsStore settings;
+    Platform platform{engine, messages, clock, random, screen, settings};
+
+    Startup startup(platform);
+    if (!startup.Main())
+        return 1;
+
+    // Window 1 is on its way to the start page; the others follow it there.
+    BrowserWindowSet &windows = startup.mainWindow()->browserWindows();
+    const QString page = StartPage(MakerSiteAddress(settings));
+    for (int i = 2; i <= count; ++i) {
+        const qint16 n = windows.CreateBrowserWindow();
+        if (n == 0) {
+            qWarning("no browser window %d", i);
+            return 1;
+        }
+        windows.placeOnBrowserArea(n);
+        windows.SelectBrowserWindow(n);
+        windows.Browser(n)->Navigate(page);
+    }
+
+    QSet<qint16> completed;
+    for (qint16 n = 1; n <= windows.gWindowSlots(); ++n) {
+        QObject::connect(windows.Browser(n), &BrowserControl::NavigateComplete, &app,
+                         [&completed, n] { completed.insert(n); });
+    }
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+        if (completed.size() < windows.gWindowSlots())
+            return;
+        for (qint16 n = 1; n <= windows.gWindowSlots(); ++n) {
+            if (windows.Browser(n)->Busy())
+                return;
+        }
+        poll.stop();
+        QTimer::singleShot(settleMs, [] {
+            std::printf("ready\n");
+            std::fflush(stdout);
+        });
+    });
+    poll.start(100);
+    return app.exec();
+}
