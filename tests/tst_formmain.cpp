@@ -83,8 +83,8 @@ void TestFormMain::layoutOnTheWorkArea()
     QVERIFY(form.DoInit());
     QCOMPARE(form.frameGeometry(), *fake.screen.area);
     QCOMPARE(form.size(), QSize(792, 540));
-    QCOMPARE(QRect(form.BrowserLeft, form.BrowserTop, form.BrowserWidth, form.BrowserHeight), QRect(71, 65, 624, 464));
-    QCOMPARE(form.MarginsWidth, 136);
+    QCOMPARE(form.layout().browserArea(), QRect(71, 65, 624, 464));
+    QCOMPARE(form.layout().MarginsWidth, 136);
     QCOMPARE(form.EditUrl->geometry(), QRect(71, 1, 624, 28));
     QCOMPARE(form.PicStatusBar->geometry(), QRect(71, 29, 624, 22));
     QCOMPARE(form.RegionBulbs[3]->geometry(), QRect(55, 65, 16, 464));
@@ -93,7 +93,7 @@ void TestFormMain::layoutOnTheWorkArea()
     QCOMPARE(form.ListBrowsers->geometry(), QRect(2, 469, 41, 69));
     QCOMPARE(form.LabWindows->geometry(), QRect(1, 454, 49, 14));
     QCOMPARE(form.ImgVersion->geometry(), QRect(714, 2, 76, 48));
-    QCOMPARE(form.NoDropRects[3], (NoDropRect{714, 0, 792, 50}));
+    QCOMPARE(form.layout().NoDropRects[3], (NoDropRect{714, 0, 792, 50}));
     QCOMPARE(fake.browsers.created[0]->geometry(), QRect(71, 65, 624, 464));
     QCOMPARE(form.bulbRing().gBulbCount, 136);
     // The background is stretched to the work area's size, frame included.

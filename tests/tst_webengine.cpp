@@ -60,7 +60,7 @@ struct Browsing
     FormMain &form() const { return *startup->mainWindow(); }
     BrowserWindowSet &windows() const { return form().browserWindows(); }
     BrowserWindow &record(qint16 index = 1) const { return windows().gBrowserWindows(index); }
-    QPoint inBrowser(int x, int y) const { return QPoint(form().BrowserLeft + x, form().BrowserTop + y); }
+    QPoint inBrowser(int x, int y) const { return QPoint(form().layout().BrowserLeft + x, form().layout().BrowserTop + y); }
     bool idle(qint16 index = 1) const
     {
         return record(index).BusyCount == 0 && !windows().Browser(index)->Busy() && record(index).ReloadShown;
@@ -112,6 +112,7 @@ private slots:
     void framesCountAsNavigations();
     void postedFormPostsAgain();
     void rendererKilled();
+    void navigationsThatLoadNothing();
     void bundledMakerSite();
     void storageOutlivesTheProgram();
     void authenticationAndDialogs();
@@ -384,6 +385,31 @@ void TestWebEngine::rendererKilled()
     b.go("/after.htm");
     QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), "After - Evergleam Browser 1996", LoadTimeout);
     QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+}
+
+void TestWebEngine::navigationsThatLoadNothing()
+{
+    Browsing b([](HttpServer &s) {
+        s.setPage("/nothing.htm", {"", "text/html", 0, 204});
+        s.setPage("/file.bin", {"data", "application/octet-stream"});
+        s.setPage("/moved.htm", {"", "text/html", 0, 302, "/arrived.htm"});
+        s.setHtml("/arrived.htm", "<title>Arrived</title>");
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    for (const char *path : {"/nothing.htm", "/file.bin"}) {
+        b.go(path);
+        QTRY_COMPARE_WITH_TIMEOUT(b.server.requestsFor(path).size(), 1, LoadTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(b.record().BusyCount == 0 && !b.windows().Browser(1)->Busy(), LoadTimeout);
+        QVERIFY(!b.form().ImgStop->isVisible());
+    }
+    // A redirect is a navigation of its own; the page reached completes.
+    const qint16 before = b.record().LastBulb;
+    b.go("/moved.htm");
+    QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), "Arrived - Evergleam Browser 1996", LoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(b.record().BusyCount == 0 && !b.windows().Browser(1)->Busy(), LoadTimeout);
+    QCOMPARE(b.record().LastBulb, before + 2);
+    QCOMPARE(b.record().Bulb(before + 2).URL, b.server.url("/arrived.htm"));
+    QCOMPARE(b.form().EditUrl->text(), b.server.url("/arrived.htm"));
 }
 
 void TestWebEngine::bundledMakerSite()

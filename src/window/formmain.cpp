@@ -231,16 +231,6 @@ void FormMain::SetupWindow()
 void FormMain::applyLayout(const WindowLayout &l)
 {
     m_layout = l;
-    BrowserLeft = l.BrowserLeft;
-    BrowserTop = l.BrowserTop;
-    BrowserWidth = l.BrowserWidth;
-    BrowserHeight = l.BrowserHeight;
-    ClientHeight = l.ClientHeight;
-    LeftMarginWidth = l.LeftMarginWidth;
-    RightMarginStart = l.RightMarginStart;
-    RightMarginWidth = l.RightMarginWidth;
-    MarginsWidth = l.MarginsWidth;
-    NoDropRects = l.NoDropRects;
     m_windows->setBrowserArea(l.browserArea());
 
     if (l.smallScreen) {

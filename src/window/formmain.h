@@ -51,6 +51,8 @@ public:
 
     BrowserWindowSet &browserWindows() { return *m_windows; }
     Navigation &navigation() { return *m_navigation; }
+    // The window-level fields the layout fills: the browser area, the snow margins and the
+    // no-drop rectangles, with every control's place.
     const WindowLayout &layout() const { return m_layout; }
     const BulbRing &bulbRing() const { return m_ring; }
     ChooserState &chooser() { return m_chooser; }
@@ -84,17 +86,6 @@ public:
     PictureBox *PicBulbColorArray;
     PictureBox *PicBulbMaskArray;
 
-    // Filled by the layout.
-    qint16 BrowserLeft = 0;
-    qint16 BrowserTop = 0;
-    qint16 BrowserWidth = 0;
-    qint16 BrowserHeight = 0;
-    qint16 ClientHeight = 0;
-    qint16 LeftMarginWidth = 0;
-    qint16 RightMarginStart = 0;
-    qint16 RightMarginWidth = 0;
-    qint16 MarginsWidth = 0;
-    std::array<NoDropRect, 4> NoDropRects;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
