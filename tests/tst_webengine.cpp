@@ -143,6 +143,7 @@ void TestWebEngine::addressBoxEnter()
 {
     Browsing b([](HttpServer &s) { s.setHtml("/two.htm", cornerPage("Two", "<p>Two</p>")); });
     QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    QSignalSpy status(b.windows().Browser(1), &BrowserControl::StatusTextChange);
     b.go("/two.htm");
     QTRY_COMPARE_WITH_TIMEOUT(b.server.requestsFor("/two.htm").size(), 1, LoadTimeout);
     QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
@@ -151,6 +152,12 @@ void TestWebEngine::addressBoxEnter()
     QCOMPARE(b.record().PendingBulbs.count(), 0);
     QVERIFY(b.form().ImgReload->isVisible());
     QVERIFY(!b.form().ImgStop->isVisible());
+    // The status bar told the user what went on.
+    QStringList texts;
+    for (const QList<QVariant> &args : status)
+        texts << args.value(0).toString();
+    QCOMPARE(texts.first(), "Opening page " + b.server.url("/two.htm") + "...");
+    QCOMPARE(texts.last(), "Done");
 }
 
 void TestWebEngine::newWindowFromLink()
@@ -163,6 +170,15 @@ void TestWebEngine::newWindowFromLink()
                                  "'Opened by ' + window.opener.document.title : 'No opener'</script>");
     });
     QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    // The pointer over a link shows its address in the status bar. The pointer moves by a pixel
+    // each try, so the page sees a move every time until it takes input.
+    QSignalSpy status(b.windows().Browser(1), &BrowserControl::StatusTextChange);
+    QTRY_VERIFY_WITH_TIMEOUT(b.server.requestsFor("/ready").size() == 1, LoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (QTest::mouseMove(b.form().windowHandle(), b.inBrowser(40 + status.size() % 2, 40)),
+         std::any_of(status.cbegin(), status.cend(),
+                     [&](const QList<QVariant> &args) { return args.value(0) == b.server.url("/new.htm"); })),
+        LoadTimeout);
     QVERIFY(b.clickCorner());
     QTRY_COMPARE_WITH_TIMEOUT(b.windows().gWindowSlots(), 2, LoadTimeout);
     QTRY_VERIFY_WITH_TIMEOUT(b.idle(2), LoadTimeout);
