@@ -31,6 +31,7 @@ private slots:
     void pointerOverDisabledControls();
     void doubleClickStopsLoading();
     void fonts();
+    void pictures();
 };
 
 void TestFormMain::controlsAtStart()
@@ -164,6 +165,29 @@ void TestFormMain::fonts()
     QCOMPARE(QFontInfo(form.PicStatusBar->font()).family(), "Comic Neue");
     QCOMPARE(form.PicStatusBar->font().pointSizeF(), 9.75);
     QCOMPARE(form.EditUrl->palette().color(QPalette::Base), QColor(0, 128, 0));
+}
+
+void TestFormMain::pictures()
+{
+    ShellFixture shell;
+    FormMain &form = *shell.form;
+    // Every picture at its design size, drawn (not left transparent).
+    const QList<std::pair<ImageControl *, QRect>> images{
+        {form.ImgGoBack, Design::ImgGoBack},     {form.ImgGoForward, Design::ImgGoForward},
+        {form.ImgStop, Design::ImgStop},         {form.ImgReload, Design::ImgReload},
+        {form.ImgVersion, Design::ImgVersion},   {form.ImgSound[0], Design::ImgSound[0]},
+        {form.ImgSound[1], Design::ImgSound[1]}};
+    for (const auto &[image, design] : images) {
+        const QImage picture = image->picture().toImage();
+        QCOMPARE(picture.size(), design.size());
+        QVERIFY2(picture.pixelColor(design.width() / 2, design.height() / 2).alpha() > 0, qPrintable(image->objectName()));
+    }
+    QCOMPARE(form.windowIcon().availableSizes(), (QList<QSize>{QSize(32, 32), QSize(16, 16)}));
+    // The background's white panel lands under the browser area.
+    const QImage &surface = form.surface();
+    const QRect area = form.layout().browserArea();
+    QCOMPARE(surface.pixelColor(area.left() + 6, area.top() + 6), QColor(Qt::white));
+    QVERIFY(surface.pixelColor(area.left() - 40, area.center().y()) != QColor(Qt::white));
 }
 
 QTEST_MAIN(TestFormMain)

@@ -37,11 +37,11 @@ QTimer *makeTimer(const QString &name, int interval, bool enabled, QObject *pare
     return timer;
 }
 
-QIcon windowIcon()
+QIcon designWindowIcon()
 {
     QIcon icon;
-    for (const int side : {16, 32})
-        icon.addPixmap(RenderPicture(QStringLiteral("icon"), QSize(side, side)));
+    icon.addPixmap(DesignPicture(QStringLiteral("icon")));
+    icon.addPixmap(DesignPicture(QStringLiteral("icon-16")));
     return icon;
 }
 
@@ -52,7 +52,7 @@ FormMain::FormMain(Platform &platform, const QString &makerSiteAddress)
 {
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(AppTitle);
-    setWindowIcon(windowIcon());
+    setWindowIcon(designWindowIcon());
     resize(Design::ClientSize);
     setAttribute(Qt::WA_OpaquePaintEvent);
     createControls(makerSiteAddress);
@@ -138,14 +138,14 @@ void FormMain::createControls(const QString &makerSiteAddress)
     ImgCard = {image(QStringLiteral("ImgCard(0)"), Design::ImgCard, false)};
     ImgSnow = {image(QStringLiteral("ImgSnow(0)"), Design::ImgSnow, false)};
 
-    ImgGoBack->setPicture(RenderPicture(QStringLiteral("goback"), Design::ImgGoBack.size()));
-    ImgGoForward->setPicture(RenderPicture(QStringLiteral("goforward"), Design::ImgGoForward.size()));
-    ImgStop->setPicture(RenderPicture(QStringLiteral("stop"), Design::ImgStop.size()));
-    ImgReload->setPicture(RenderPicture(QStringLiteral("reload"), Design::ImgReload.size()));
-    ImgVersion->setPicture(RenderPicture(QStringLiteral("version"), Design::ImgVersion.size()));
-    ImgSound[0]->setPicture(RenderPicture(QStringLiteral("musicoff"), Design::ImgSound[0].size()));
-    ImgSound[1]->setPicture(RenderPicture(QStringLiteral("musicon"), Design::ImgSound[1].size()));
-    m_background = RenderPictureImage(QStringLiteral("background"), Design::Frame);
+    ImgGoBack->setPicture(DesignPicture(QStringLiteral("goback")));
+    ImgGoForward->setPicture(DesignPicture(QStringLiteral("goforward")));
+    ImgStop->setPicture(DesignPicture(QStringLiteral("stop")));
+    ImgReload->setPicture(DesignPicture(QStringLiteral("reload")));
+    ImgVersion->setPicture(DesignPicture(QStringLiteral("version")));
+    ImgSound[0]->setPicture(DesignPicture(QStringLiteral("musicoff")));
+    ImgSound[1]->setPicture(DesignPicture(QStringLiteral("musicon")));
+    m_background = DesignImage(QStringLiteral("background"));
 }
 
 void FormMain::composeSubsystems()
@@ -223,7 +223,9 @@ void FormMain::SetupWindow()
 
     // The picture is stretched to the work area; what lies beyond the client area is never seen.
     m_surface = QImage(QSize(area.Width, area.Height).expandedTo(size()), QImage::Format_RGB32);
-    QPainter(&m_surface).drawImage(QRect(0, 0, area.Width, area.Height), m_background);
+    QPainter painter(&m_surface);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(0, 0, area.Width, area.Height), m_background);
 
     applyLayout(ComputeLayout(size(), m_platform.screen.screenSize().height()));
 }

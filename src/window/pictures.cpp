@@ -1,19 +1,16 @@
 #include "window/pictures.h"
 
-#include <QPainter>
-#include <QSvgRenderer>
-
-QImage RenderPictureImage(const QString &name, QSize size)
+static QString resource(const QString &name)
 {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QSvgRenderer renderer(QStringLiteral(":/pictures/%1.svg").arg(name));
-    QPainter painter(&image);
-    renderer.render(&painter);
-    return image;
+    return QStringLiteral(":/pictures/%1.png").arg(name);
 }
 
-QPixmap RenderPicture(const QString &name, QSize size)
+QImage DesignImage(const QString &name)
 {
-    return QPixmap::fromImage(RenderPictureImage(name, size));
+    return QImage(resource(name));
+}
+
+QPixmap DesignPicture(const QString &name)
+{
+    return QPixmap(resource(name));
 }

@@ -4,7 +4,7 @@
 #include <QPixmap>
 #include <QString>
 
-// The design pictures, drawn from the SVG sources in the program's resources at the exact
-// size the window uses them.
-QImage RenderPictureImage(const QString &name, QSize size);
-QPixmap RenderPicture(const QString &name, QSize size);
+// The design pictures, drawn from their SVG sources at build time at the exact size the window
+// uses them.
+QImage DesignImage(const QString &name);
+QPixmap DesignPicture(const QString &name);
