@@ -1,5 +1,6 @@
-# Shared by the benchmark drivers (sourced, bash): one Xvfb display, the loopback page server,
-# fresh per-run user folders, and stopping a program with all its engine processes.
+# Shared by the benchmark drivers (sourced, bash): copies of the programs, one Xvfb display, the
+# loopback page server, fresh per-run user folders, CPU and page-cache bookkeeping, and stopping
+# a program with all its engine processes.
 
 bench_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${BUILD_DIR:-$(dirname "$bench_dir")/build}
@@ -11,15 +12,27 @@ if [[ $(id -u) == 0 ]]; then
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/evergleam-bench.XXXXXX")
+touch "$work/mapped"
 cleanup_pids=()
 pid=
 cleanup() {
+    local i
     [[ -z $pid ]] || stop_tree "$pid"
-    kill "${cleanup_pids[@]}" 2>/dev/null || true
-    wait 2>/dev/null || true
+    # Last started first: the display goes after its clients.
+    for ((i = ${#cleanup_pids[@]} - 1; i >= 0; --i)); do
+        kill "${cleanup_pids[i]}" 2>/dev/null || true
+        wait "${cleanup_pids[i]}" 2>/dev/null || true
+    done
     rm -rf "$work"
 }
 trap cleanup EXIT
+
+# Copies of the built programs, so that a rebuild while the benchmark runs changes nothing.
+bin=$work/bin
+mkdir -p "$bin"
+for program in src/evergleam bench/bench_minimal_browser bench/bench_memory_minimal bench/bench_memory_shell; do
+    cp "$build_dir/$program" "$bin/" || { echo "build the tree first (cmake --build $build_dir)" >&2; exit 1; }
+done
 
 # wait_for_line FILE PATTERN SECONDS: true once a line of FILE matches PATTERN.
 wait_for_line() {
@@ -50,6 +63,13 @@ start_server() {
     export EVERGLEAM_MAKER_SITE=$site
 }
 
+# Reads away the server's "loaded" lines reported so far.
+drain_server() {
+    while read -r -t 0 -u "${SERVER[0]}"; do
+        read -r -u "${SERVER[0]}"
+    done
+}
+
 # Empty user folders for one run; sets home.
 fresh_home() {
     home=$(mktemp -d "$work/run.XXXXXX")
@@ -71,6 +91,34 @@ process_tree() {
     done
 }
 
+# CPU time spent on all processors so far, in clock ticks (idle and I/O wait left out).
+cpu_busy() {
+    awk '$1 == "cpu" { print $2 + $3 + $4 + $7 + $8 + $9; exit }' /proc/stat
+}
+
+# CPU time running processes and all their descendants have used so far, in clock ticks.
+tree_cpu() {
+    local root p
+    for p in $(for root; do process_tree "$root"; done); do
+        cat "/proc/$p/stat" 2>/dev/null || true
+    done | awk '{ sub(/.*\) /, ""); t += $12 + $13 + $14 + $15 } END { print t + 0 }'
+}
+
+# Notes the files a running program and its engine processes have mapped (libraries, engine
+# resources, fonts), apart from the files in the run's user folders.
+note_mapped_files() {
+    local p
+    for p in $(process_tree "$1"); do
+        awk '$6 ~ /^\// { print $6 }' "/proc/$p/maps" 2>/dev/null || true
+    done | { grep -Ev "^($work/run\.|/dev/|/memfd:|/SYSV)" || true; } | sort -u - "$work/mapped" -o "$work/mapped"
+}
+
+# Reads the files noted so far, so that a run does not depend on what the kernel has evicted
+# from the page cache since the last one.
+warm_page_cache() {
+    xargs -r -d '\n' cat -- <"$work/mapped" >/dev/null 2>&1 || true
+}
+
 # Stops a launched program and every engine process under it, waits until all are gone and
 # removes the run's user folders.
 stop_tree() {
@@ -79,7 +127,7 @@ stop_tree() {
     kill ${pids//,/ } 2>/dev/null || true
     wait "$1" 2>/dev/null || true
     for _ in {1..50}; do
-        alive=$(ps -o pid=,stat= -p "$pids" | awk '$2 !~ /^Z/ { print $1 }')
+        alive=$( (ps -o pid=,stat= -p "$pids" || true) | awk '$2 !~ /^Z/ { print $1 }')
         [[ -z $alive ]] && break
         sleep 0.1
     done
@@ -91,5 +139,5 @@ stop_tree() {
 # median NUMBER...: the median, or "-" without numbers.
 median() {
     (($#)) || { echo -; return; }
-    printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'
+    printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { printf "%.3f\n", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }

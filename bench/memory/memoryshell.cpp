@@ -1,6 +1,7 @@
 // The program as src/main.cpp wires it, in July so that no reminder stops it, with COUNT
-// browser windows on the start page. Prints "ready" once every window has loaded and the
-// settle time has passed, then runs until it is killed; the driver measures it meanwhile.
+// browser windows on the start page. Prints "ready WIDTHxHEIGHT" (the browser area) once every
+// window has loaded and the settle time has passed, then runs until it is killed; the driver
+// measures it meanwhile.
 
 #include "browser/browserwindowset.h"
 #include "platform/browsercontrol.h"
@@ -85,8 +86,8 @@ int main(int argc, char *argv[])
                 return;
         }
         poll.stop();
-        QTimer::singleShot(settleMs, [] {
-            std::printf("ready\n");
+        QTimer::singleShot(settleMs, [area = windows.browserArea().size()] {
+            std::printf("ready %dx%d\n", area.width(), area.height());
             std::fflush(stdout);
         });
     });

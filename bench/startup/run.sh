@@ -3,7 +3,7 @@
 # server, for the program and for bench_minimal_browser, on one Xvfb display with fresh user
 # folders each run. Usage: bench/startup/run.sh [RUNS]   (default 7; BUILD_DIR, WARMUP, TIMEOUT)
 #
-# In November and December the program first shows its upgrade reminder. reminderwatch.py
+# In November and December the program first shows its upgrade reminder. windowwatch.py
 # answers it with Return the moment it is mapped; the time it was on screen is subtracted.
 # "evergleam-july" is the same wiring with a July clock (bench_memory_shell 1), as a check.
 set -euo pipefail
@@ -16,27 +16,38 @@ programs=(minimal evergleam evergleam-july)
 
 start_display
 start_server
-python3 "$bench_dir/startup/reminderwatch.py" >"$work/reminders" &
+# Its stderr is kept aside: on an interrupt it would only say that the display went first.
+python3 "$bench_dir/startup/windowwatch.py" >"$work/windows" 2>"$work/windowwatch.err" &
 cleanup_pids+=($!)
-wait_for_line "$work/reminders" '^ready' 10 || { echo "reminderwatch did not start" >&2; exit 1; }
+wait_for_line "$work/windows" '^ready' 10 || { cat "$work/windowwatch.err" >&2; exit 1; }
 
-# run_once NAME: sets elapsed (seconds to load, "" on time-out) and shown (reminder on screen).
+# run_once NAME: sets loaded (seconds from start to page load, "" on time-out), shown (to the
+# main window being mapped), reminder (seconds the reminder was on screen) and elsewhere (CPU
+# seconds used meanwhile by anything but the program, the display and the benchmark's helpers:
+# the machine was not quiet).
 run_once() {
-    local t0 word stamp
+    local t0 busy helpers word stamp
     fresh_home
-    # Whatever a previous run still reported is stale.
-    while read -r -t 0 -u "${SERVER[0]}"; do read -r -u "${SERVER[0]}"; done
+    warm_page_cache
+    drain_server # whatever a previous run still reported is stale
+    helpers=$(tree_cpu "${cleanup_pids[@]}")
+    busy=$(cpu_busy)
     t0=$EPOCHREALTIME
     case $1 in
-        minimal) launch "$build_dir/bench/bench_minimal_browser" "$page" ;;
-        evergleam) launch "$build_dir/src/evergleam" ;;
-        evergleam-july) launch "$build_dir/bench/bench_memory_shell" 1 0 ;;
+        minimal) launch "$bin/bench_minimal_browser" "$page" ;;
+        evergleam) launch "$bin/evergleam" ;;
+        evergleam-july) launch "$bin/bench_memory_shell" 1 0 ;;
     esac
-    elapsed= shown=0
+    loaded= shown= reminder= elsewhere=
     if read -r -t "$timeout" -u "${SERVER[0]}" word stamp; then
-        elapsed=$(awk -v a="$t0" -v b="$stamp" 'BEGIN { printf "%.3f", b - a }')
-        shown=$(awk -v a="$t0" -v b="$stamp" '$1 == "reminder" && $2 >= a && $2 <= b { s += $4 - $2 }
-                                               END { printf "%.3f", s }' "$work/reminders")
+        elsewhere=$(($(cpu_busy) - busy - $(tree_cpu "$pid") - $(tree_cpu "${cleanup_pids[@]}") + helpers))
+        elsewhere=$(awk -v t="$elsewhere" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f", t / hz }')
+        note_mapped_files "$pid"
+        read -r loaded shown reminder < <(awk -v t0="$t0" -v end="$stamp" '
+            $2 < t0 || $2 > end { next }
+            $1 == "window" && !shown { shown = $2 - t0 }
+            $1 == "reminder" { reminder += $4 - $2 }
+            END { printf "%.3f %.3f %.3f\n", end - t0, shown, reminder }' "$work/windows")
     else
         echo "  $1: no page load within $timeout s; its output:" >&2
         tail -n 5 "$home/log" >&2
@@ -44,33 +55,45 @@ run_once() {
     stop_tree "$pid"
 }
 
-declare -A times
-echo "Start-up to page load, $runs runs (after $warmup warm-up), display $DISPLAY, load $(cut -d' ' -f1-3 /proc/loadavg)"
+declare -A times windows last
+rounds=
+echo "Start-up to page load, $runs runs (after $warmup warm-up), display $DISPLAY, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "(seconds: window = main window mapped, loaded = onload reported to the server)"
 for ((run = 1 - warmup; run <= runs; ++run)); do
     line=
     for ((j = 0; j < ${#programs[@]}; ++j)); do
         name=${programs[(run + j + ${#programs[@]}) % ${#programs[@]}]}
         run_once "$name"
-        [[ -n $elapsed ]] || { line+="  $name failed"; continue; }
-        if [[ $name == evergleam && $shown != 0.000 ]]; then
-            net=$(awk -v a="$elapsed" -v b="$shown" 'BEGIN { printf "%.3f", a - b }')
-            line+="  $name $elapsed - reminder $shown = $net s"
+        [[ -n $loaded ]] || { line+="  $name failed"; continue; }
+        if [[ $reminder != 0.000 ]]; then
+            # The reminder comes before the main window, so both figures lose its time.
+            loaded=$(awk -v a="$loaded" -v b="$reminder" 'BEGIN { printf "%.3f", a - b }')
+            shown=$(awk -v a="$shown" -v b="$reminder" 'BEGIN { printf "%.3f", a - b }')
+            line+="  $name window $shown loaded $loaded (reminder $reminder subtracted)"
         else
-            net=$elapsed
-            line+="  $name $net s"
+            line+="  $name window $shown loaded $loaded"
         fi
-        ((run < 1)) || times[$name]+="$net "
+        [[ $elsewhere < 0.20 ]] || line+=" [$elsewhere s CPU elsewhere]"
+        if ((run >= 1)); then
+            times[$name]+="$loaded " windows[$name]+="$shown " last[$name]=$loaded
+        fi
     done
-    ((run < 1)) && echo "warm-up:$line" || echo "run $run:$line"
+    # The ratio within one round, where the programs ran a few seconds apart.
+    if ((run >= 1)) && [[ -n ${last[minimal]:-} && -n ${last[evergleam]:-} ]]; then
+        rounds+=" $(awk -v e="${last[evergleam]}" -v m="${last[minimal]}" 'BEGIN { printf "%.3f", e / m }')"
+    fi
+    unset 'last[minimal]' 'last[evergleam]'
+    ((run >= 1)) && echo "run $run:$line" || echo "warm-up:$line"
 done
 
 echo
 for name in "${programs[@]}"; do
-    printf '%-16s median %s s\n' "$name" "$(median ${times[$name]:-})"
+    printf '%-16s median window %s s, loaded %s s\n' "$name" "$(median ${windows[$name]:-})" "$(median ${times[$name]:-})"
 done
 m=$(median ${times[minimal]:-}) e=$(median ${times[evergleam]:-}) j=$(median ${times[evergleam-july]:-})
 awk -v m="$m" -v e="$e" -v j="$j" 'BEGIN {
     if (m <= 0) exit
-    printf "ratio evergleam/minimal      %.3f   (goal: at most 1.15)\n", e / m
-    printf "ratio evergleam-july/minimal %.3f\n", j / m }'
-echo "load at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
+    printf "loaded ratio evergleam/minimal      %.3f   (goal: at most 1.15)\n", e / m
+    printf "loaded ratio evergleam-july/minimal %.3f\n", j / m }'
+echo "per-round ratios evergleam/minimal:$rounds, median $(median $rounds)"
+echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Dismisses the program's start-up reminder the moment it appears on the X display.
+"""Watches top-level windows on the X display; dismisses the start-up reminder the moment it appears.
 
 Listens for top-level windows being mapped (no polling). A window titled TITLE and narrower
 than MAX_WIDTH is the reminder box: it gets the input focus and a Return key press at once.
-Prints "ready" once listening, then for each box "reminder APPEARED DISMISSED GONE" in
-wall-clock seconds: when it was mapped, when the key was sent, when it was unmapped."""
+Prints "ready" once listening, then in wall-clock seconds "window MAPPED" for each top-level
+window at least MAX_WIDTH wide (a program's main window), and for each reminder box
+"reminder MAPPED DISMISSED GONE": when it was mapped, when the key was sent, when it was unmapped."""
 
 import ctypes
 import sys
@@ -53,26 +54,28 @@ ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
 x11.XSetErrorHandler(ERROR_HANDLER)
 
 
-def is_reminder(display, window):
+def title_of(display, window):
     name = ctypes.c_char_p()
     if not x11.XFetchName(display, window, ctypes.byref(name)):
-        return False
+        return None
     title = name.value
     x11.XFree(ctypes.cast(name, ctypes.c_void_p))
-    if title != TITLE:
-        return False
+    return title
+
+
+def width_of(display, window):
     root, x, y = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_int()
     width, height, border, depth = (ctypes.c_uint() for _ in range(4))
     if not x11.XGetGeometry(display, window, ctypes.byref(root), ctypes.byref(x), ctypes.byref(y),
                             ctypes.byref(width), ctypes.byref(height), ctypes.byref(border), ctypes.byref(depth)):
-        return False
-    return width.value < MAX_WIDTH
+        return 0
+    return width.value
 
 
 def main():
     display = x11.XOpenDisplay(None)
     if not display:
-        sys.exit('reminderwatch: cannot open the display')
+        sys.exit('windowwatch: cannot open the display')
     x11.XSelectInput(display, x11.XDefaultRootWindow(display), SUBSTRUCTURE_NOTIFY_MASK)
     x11.XSync(display, 0)
     return_key = x11.XKeysymToKeycode(display, XK_RETURN)
@@ -83,13 +86,16 @@ def main():
     while True:
         x11.XNextEvent(display, ctypes.byref(event))
         window = event.window.window
-        if event.type == MAP_NOTIFY and is_reminder(display, window):
-            appeared = time.time()
-            x11.XSetInputFocus(display, window, REVERT_TO_PARENT, 0)
-            xtst.XTestFakeKeyEvent(display, return_key, 1, 0)
-            xtst.XTestFakeKeyEvent(display, return_key, 0, 0)
-            x11.XFlush(display)
-            shown[window] = (appeared, time.time())
+        if event.type == MAP_NOTIFY:
+            mapped = time.time()
+            if width_of(display, window) >= MAX_WIDTH:
+                print(f'window {mapped:.6f}', flush=True)
+            elif title_of(display, window) == TITLE:
+                x11.XSetInputFocus(display, window, REVERT_TO_PARENT, 0)
+                xtst.XTestFakeKeyEvent(display, return_key, 1, 0)
+                xtst.XTestFakeKeyEvent(display, return_key, 0, 0)
+                x11.XFlush(display)
+                shown[window] = (mapped, time.time())
         elif event.type in (UNMAP_NOTIFY, DESTROY_NOTIFY) and window in shown:
             appeared, dismissed = shown.pop(window)
             print(f'reminder {appeared:.6f} {dismissed:.6f} {time.time():.6f}', flush=True)
