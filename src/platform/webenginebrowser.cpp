@@ -50,6 +50,7 @@ WebEngineBrowser::WebEngineBrowser(WebEngine &engine, QWebEngineView *view)
       m_view(view),
       m_page(new BrowserPage(engine.profile(), engine.reportToken(), view))
 {
+    m_view->hide();
     m_view->setPage(m_page);
 
     connect(m_page, &BrowserPage::navigationRequest, this, &WebEngineBrowser::onNavigationRequest);
@@ -194,21 +195,20 @@ void WebEngineBrowser::Navigate(const QString &url)
     // An empty address goes nowhere.
     if (url.trimmed().isEmpty())
         return;
-    m_navigated = true;
     m_page->load(addressOf(url));
+    showViewOnceNavigated();
 }
 
 void WebEngineBrowser::Navigate(const NavigationRequest &request)
 {
     QWebEngineNewWindowRequest *opening = m_engine.pendingNewWindow();
     if (!m_navigated && opening && sameAddress(opening->requestedUrl(), addressOf(request.URL))) {
-        m_navigated = true;
         opening->openIn(m_page);
+        showViewOnceNavigated();
         return;
     }
     if (request.URL.trimmed().isEmpty())
         return;
-    m_navigated = true;
     // A named frame cannot be addressed through the engine: the page loads in the whole view.
     m_requested = request;
     const QUrl url = addressOf(request.URL);
@@ -218,6 +218,16 @@ void WebEngineBrowser::Navigate(const NavigationRequest &request)
         return;
     }
     m_page->load(httpRequest(request));
+    showViewOnceNavigated();
+}
+
+// Until its first page is asked for, an instance has nothing to show, and the window's own
+// background shows through. Its view is set up for drawing on its first showing, which takes the
+// engine a while: done after the first request, the page is already on its way meanwhile.
+void WebEngineBrowser::showViewOnceNavigated()
+{
+    m_navigated = true;
+    m_view->setVisible(m_visible);
 }
 
 // The engine loads a posted request only over HTTP; to any other scheme (the bundled maker site's)
@@ -266,12 +276,14 @@ bool WebEngineBrowser::Busy() const
 
 void WebEngineBrowser::setVisible(bool visible)
 {
-    m_view->setVisible(visible);
+    m_visible = visible;
+    if (m_navigated)
+        m_view->setVisible(visible);
 }
 
 bool WebEngineBrowser::isVisible() const
 {
-    return m_view->isVisible();
+    return m_visible;
 }
 
 void WebEngineBrowser::raise()

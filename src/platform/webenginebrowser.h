@@ -53,6 +53,7 @@ private:
     void onNewWindowRequested(QWebEngineNewWindowRequest &request);
     void onRenderProcessTerminated();
     void endNavigations(int count);
+    void showViewOnceNavigated();
     void postFromPage(const QUrl &url, const QByteArray &body);
     void updateCommandState(int command, QWebEnginePage::WebAction action, bool &shown);
 
@@ -62,6 +63,7 @@ private:
     // Navigations reported as started and not yet reported as ended.
     int m_openNavigations = 0;
     bool m_navigated = false;
+    bool m_visible = false;
     // Why the current load ended before its page arrived, if it did.
     enum class Interruption { None, Stopped, Crashed } m_interruption = Interruption::None;
     bool m_backEnabled = false;
