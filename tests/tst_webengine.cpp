@@ -290,10 +290,16 @@ void TestWebEngine::framesCountAsNavigations()
     Browsing b([](HttpServer &s) {
         s.setHtml("/frames.htm", "<title>Frames</title><frameset cols='50%,50%'><frame name=menu src='/menu.htm'>"
                                  "<frame name=story src='/story.htm'></frameset>");
-        s.setPage("/menu.htm", {"<title>Menu</title>menu", "text/html", 1500});
+        // Once loaded, the menu raises a load event of its own making, which must count for nothing.
+        s.setPage("/menu.htm", {"<title>Menu</title>menu<script>let forged = false; onload = () => { if (!forged) "
+                                "setTimeout(() => { forged = true; dispatchEvent(new Event('load')); "
+                                "fetch('/forged'); }); }</script>",
+                                "text/html", 1500});
+        s.setHtml("/after.htm", "<title>After</title>");
         s.setPage("/story.htm", {"<title>Story</title>story", "text/html", 1500});
     });
     QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    QSignalSpy completed(b.windows().Browser(1), &BrowserControl::NavigateComplete);
     b.go("/frames.htm");
     // The page and both frames: three navigations under way at once.
     QTRY_COMPARE_WITH_TIMEOUT(b.record().BusyCount, 3, LoadTimeout);
@@ -312,6 +318,14 @@ void TestWebEngine::framesCountAsNavigations()
     // Each frame's completion was reported: nothing is left pending.
     QCOMPARE(w.PendingBulbs.count(), 0);
     QCOMPARE(b.form().EditUrl->text(), b.server.url("/frames.htm"));
+
+    QTRY_COMPARE_WITH_TIMEOUT(b.server.requestsFor("/forged").size(), 1, LoadTimeout);
+    b.go("/after.htm");
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    const auto menuCompletions = std::count_if(completed.cbegin(), completed.cend(), [&](const QList<QVariant> &args) {
+        return args.value(0) == b.server.url("/menu.htm");
+    });
+    QCOMPARE(menuCompletions, 1);
 }
 
 void TestWebEngine::postedFormPostsAgain()

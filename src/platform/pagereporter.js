@@ -1,13 +1,22 @@
-// Runs in an isolated world of every frame: page scripts can neither see it nor forge its
-// reports, which reach the browser as console messages that start with a secret token.
-(function () {
+// Runs in every frame before the page's own scripts. Its reports reach the browser as console
+// messages that start with a secret token. The token lives only in this closure and goes only to
+// the built-ins taken here before the page can replace them, and only events the browser itself
+// raises are reported: a page can neither read the token nor pass its own messages off as reports.
+// (An isolated world would keep the page out as well, but creating one for every document slows
+// every page load noticeably.)
+(() => {
     'use strict';
     const token = '@REPORT_TOKEN@';
-    const report = (kind, data) => console.debug(token + JSON.stringify(Object.assign({ kind: kind }, data)));
+    const log = console.debug.bind(console);
+    const stringify = JSON.stringify;
+    const report = (kind, data) => log(token + stringify({ kind, ...data }));
 
     // The engine tells when the main frame has loaded, but not when a child frame has.
     if (window.top !== window) {
-        window.addEventListener('load', () => report('frameLoaded', { url: location.href }));
+        window.addEventListener('load', (event) => {
+            if (event.isTrusted)
+                report('frameLoaded', { url: location.href });
+        });
     }
 
     // The engine does not reveal the body of a submitted form, so it is captured here, the way
@@ -41,6 +50,8 @@
         },
     };
     window.addEventListener('formdata', (event) => {
+        if (!event.isTrusted)
+            return;
         const form = event.target;
         const encode = encoders[form.enctype] || encoders['application/x-www-form-urlencoded'];
         const encoded = encode(Array.from(event.formData.entries()));

@@ -21,7 +21,7 @@ QWebEngineScript pageReporter(const QString &token)
     script.setName(QStringLiteral("evergleam-page-reporter"));
     script.setSourceCode(QString::fromUtf8(source.readAll()).replace(QStringLiteral("@REPORT_TOKEN@"), token));
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setWorldId(QWebEngineScript::MainWorld);
     script.setRunsOnSubFrames(true);
     return script;
 }
