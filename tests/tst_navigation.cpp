@@ -140,7 +140,6 @@ void TestNavigation::samePendingUrl()
     const BrowserWindow &w = shell.record(1);
     QCOMPARE(w.PendingBulbs.count(), 1);
     QCOMPARE(*w.PendingBulbs.value("http://a.test/page"), 1);
-    w.PendingBulbs.entries();
     QCOMPARE(w.Bulb(2).State, BulbLink::Lit);
 
     // The first completion for that address settles the first bulb; a stray one changes nothing.

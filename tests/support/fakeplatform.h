@@ -11,7 +11,6 @@
 #include <QHash>
 #include <QStringList>
 
-#include <functional>
 
 class FakeMessageBox : public MessageBox
 {
