@@ -1,7 +1,7 @@
 #include "browser/statusbar.h"
 #include "platform/browsercontrol.h"
 #include "shellfixture.h"
-#include "window/lightcontrol.h"
+#include "widgets/lightcontrol.h"
 
 #include <QLineEdit>
 #include <QListWidget>

@@ -1,8 +1,8 @@
 #include "platform/browsercontrol.h"
 #include "shellfixture.h"
 #include "window/design.h"
-#include "window/lightcontrol.h"
-#include "window/picturebox.h"
+#include "widgets/lightcontrol.h"
+#include "widgets/picturebox.h"
 
 #include <QApplication>
 #include <QFontInfo>

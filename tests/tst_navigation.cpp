@@ -1,6 +1,6 @@
 #include "platform/browsercontrol.h"
 #include "shellfixture.h"
-#include "window/lightcontrol.h"
+#include "widgets/lightcontrol.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -292,17 +292,18 @@ void TestNavigation::escape()
     QVERIFY(browser->calls.filter("Stop").isEmpty());
 
     play(shell, {"nav http://slow.test/"});
-    shell.form->chooser().ChooserOpen = true;
-    shell.form->chooser().ChosenCard = 4;
-    QVERIFY(!nav.EscapePressed());
-    QCOMPARE(shell.form->chooser().ChosenCard, 0);
-    QVERIFY(browser->calls.filter("Stop").isEmpty());
-    shell.form->chooser().ChooserOpen = false;
-
     // Esc reaches the window first, wherever the focus is.
     shell.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(shell.form.get()));
     shell.form->EditUrl->setFocus();
+    // While the card chooser waits, Esc cancels it and stops nothing.
+    shell.form->chooser().ChooserOpen = true;
+    shell.form->chooser().ChosenCard = 4;
+    QTest::keyClick(shell.form->EditUrl, Qt::Key_Escape);
+    QCOMPARE(shell.form->chooser().ChosenCard, 0);
+    QVERIFY(browser->calls.filter("Stop").isEmpty());
+    shell.form->chooser().ChooserOpen = false;
+
     QTest::keyClick(shell.form->EditUrl, Qt::Key_Escape);
     QCOMPARE(browser->calls.filter("Stop").size(), 1);
     QVERIFY(!shell.form->ImgStop->isVisible());

@@ -2,7 +2,7 @@
 #include "platform/makersitehandler.h"
 #include "shell/makersite.h"
 #include "shell/paths.h"
-#include "shell/rounding.h"
+#include "widgets/rounding.h"
 #include "shell/startup.h"
 #include "shell/startupglobals.h"
 #include "shell/startuptexts.h"

@@ -1,5 +1,5 @@
 #include "shellfixture.h"
-#include "window/picturebox.h"
+#include "widgets/picturebox.h"
 
 #include <QTest>
 

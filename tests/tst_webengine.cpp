@@ -11,7 +11,7 @@
 #include "shell/startup.h"
 #include "testhome.h"
 #include "window/formmain.h"
-#include "window/lightcontrol.h"
+#include "widgets/lightcontrol.h"
 
 #include <QDir>
 #include <QHash>

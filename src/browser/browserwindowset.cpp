@@ -5,7 +5,7 @@
 #include "lights/bulbring.h"
 #include "platform/browsercontrol.h"
 #include "platform/browserengine.h"
-#include "window/lightcontrol.h"
+#include "widgets/lightcontrol.h"
 
 #include <QLineEdit>
 #include <QListWidget>

@@ -5,18 +5,16 @@
 #include "lights/bulbring.h"
 #include "platform/browsercontrol.h"
 #include "platform/randomsource.h"
-#include "shell/apptitle.h"
-#include "window/chooserstate.h"
-#include "window/lightcontrol.h"
+#include "platform/appnames.h"
+#include "widgets/lightcontrol.h"
 
 #include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 
 Navigation::Navigation(BrowserWindowSet &windows, Controls controls, RandomSource &random,
-                       const BulbRing &ring, ChooserState &chooser, QObject *parent)
-    : QObject(parent), m_windows(windows), m_controls(controls), m_random(random), m_ring(ring),
-      m_chooser(chooser)
+                       const BulbRing &ring, QObject *parent)
+    : QObject(parent), m_windows(windows), m_controls(controls), m_random(random), m_ring(ring)
 {
 }
 
@@ -159,10 +157,6 @@ void Navigation::ReloadClicked()
 
 bool Navigation::EscapePressed()
 {
-    if (m_chooser.ChooserOpen) {
-        m_chooser.ChosenCard = 0;
-        return false;
-    }
     if (m_controls.buttons.ImgStop.isVisible()) {
         StopClicked();
         return true;

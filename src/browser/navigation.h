@@ -9,7 +9,6 @@ class QTimer;
 class QWidget;
 class RandomSource;
 struct BulbRing;
-struct ChooserState;
 struct NavigationButtons;
 struct NavigationRequest;
 
@@ -32,7 +31,7 @@ public:
     static constexpr int BulbColors = 5;
 
     Navigation(BrowserWindowSet &windows, Controls controls, RandomSource &random, const BulbRing &ring,
-               ChooserState &chooser, QObject *parent = nullptr);
+               QObject *parent = nullptr);
 
     // Browser events.
     void WindowNavigating(qint16 index, const NavigationRequest &request);
@@ -61,5 +60,4 @@ private:
     Controls m_controls;
     RandomSource &m_random;
     const BulbRing &m_ring;
-    ChooserState &m_chooser;
 };

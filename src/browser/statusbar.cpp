@@ -1,6 +1,6 @@
 #include "browser/statusbar.h"
 
-#include "window/picturebox.h"
+#include "widgets/picturebox.h"
 
 StatusBar::StatusBar(PictureBox &bar, std::function<qint16()> currentBrowser)
     : m_bar(bar), m_currentBrowser(std::move(currentBrowser))

@@ -1,12 +1,10 @@
 #include "lights/bulbring.h"
 
-#include "window/design.h"
-
 BulbRing BulbRing::ForBrowserArea(qint16 browserWidth, qint16 browserHeight)
 {
     BulbRing ring;
-    ring.gBulbsAcross = qint16(browserWidth / Design::BulbSize);
-    ring.gBulbsDown = qint16(browserHeight / Design::BulbSize);
+    ring.gBulbsAcross = qint16(browserWidth / BulbSize);
+    ring.gBulbsDown = qint16(browserHeight / BulbSize);
     ring.gBulbCount = qint16(2 * (ring.gBulbsAcross + ring.gBulbsDown));
     ring.gLastRightBulb = qint16(ring.gBulbsAcross + ring.gBulbsDown);
     ring.gLastBottomBulb = qint16(ring.gLastRightBulb + ring.gBulbsAcross);

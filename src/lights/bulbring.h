@@ -2,6 +2,10 @@
 
 #include <QtGlobal>
 
+// One bulb cell, and the thickness of a strip; the browser area is a whole number of cells wide
+// and high.
+inline constexpr int BulbSize = 16;
+
 // The size of every window's bulb ring, fixed once the browser area is laid out. Positions
 // 1..gBulbCount run clockwise from the top-left corner: top strip left to right, right strip
 // top to bottom, bottom strip right to left, left strip bottom to top.

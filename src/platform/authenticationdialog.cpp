@@ -1,6 +1,6 @@
 #include "platform/authenticationdialog.h"
 
-#include "shell/apptitle.h"
+#include "platform/appnames.h"
 
 #include <QAuthenticator>
 #include <QDialog>

@@ -1,7 +1,6 @@
 #include "platform/makersitehandler.h"
 
 #include "platform/makersitescheme.h"
-#include "shell/makersite.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "platform/webengine.h"
 
 #include "platform/makersitehandler.h"
+#include "platform/makersitescheme.h"
 #include "platform/webenginebrowser.h"
-#include "shell/makersite.h"
 
 #include <QFile>
 #include <QUuid>

@@ -1,6 +1,6 @@
 #include "platform/widgetmessagebox.h"
 
-#include "shell/apptitle.h"
+#include "platform/appnames.h"
 
 #include <QMessageBox>
 

@@ -1,11 +1,10 @@
 #include "shell/layout.h"
 
-#include "shell/rounding.h"
+#include "lights/bulbring.h"
+#include "widgets/rounding.h"
 #include "window/design.h"
 
 namespace {
-
-using Design::BulbSize;
 
 // Scales a design-frame length to the client; the quotient is never an exact half.
 qint16 scaled(int designValue, int clientLength, int frameLength)

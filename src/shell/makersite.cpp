@@ -1,7 +1,7 @@
 #include "shell/makersite.h"
 
 #include "platform/settingsstore.h"
-#include "shell/settingsnames.h"
+#include "platform/appnames.h"
 
 QString MakerSiteAddress(const SettingsStore &settings)
 {

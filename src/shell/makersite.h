@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/makersitescheme.h"
+
 #include <QString>
 
 class SettingsStore;
 
-// The maker's web site ships inside the program and is served under this scheme.
-inline const QString MakerSiteScheme = QStringLiteral("quillfern");
 inline const QString DefaultMakerSiteAddress = QStringLiteral("quillfern://www.quillfern.com");
 inline const QString StartPagePath = QStringLiteral("/products/evergleambrowser/startup-10.htm");
 

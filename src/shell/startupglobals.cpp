@@ -2,7 +2,7 @@
 
 #include "platform/screenmetrics.h"
 #include "shell/paths.h"
-#include "shell/rounding.h"
+#include "widgets/rounding.h"
 
 qint16 TwipsPerPixel(double logicalDpi)
 {

@@ -55,9 +55,6 @@ inline constexpr int TimerSnowInterval = 500;
 inline constexpr int TimerMusicInterval = 3000;
 inline constexpr int TimerBulbFlasherInterval = 500;
 
-// One bulb cell; the browser area is a whole number of cells wide and high.
-inline constexpr int BulbSize = 16;
-
 // Screens at most this many pixels high get the compact address box and status bar.
 inline constexpr int SmallScreenHeight = 480;
 inline constexpr double SmallScreenPoints = 8;

@@ -7,14 +7,14 @@
 #include "platform/platform.h"
 #include "platform/screenmetrics.h"
 #include "platform/settingsstore.h"
-#include "shell/apptitle.h"
-#include "shell/settingsnames.h"
+#include "platform/appnames.h"
+#include "platform/appnames.h"
 #include "shell/workarea.h"
 #include "window/design.h"
 #include "window/fonts.h"
-#include "window/lightcontrol.h"
-#include "window/lightlayer.h"
-#include "window/picturebox.h"
+#include "widgets/lightcontrol.h"
+#include "widgets/lightlayer.h"
+#include "widgets/picturebox.h"
 #include "window/pictures.h"
 
 #include <QApplication>
@@ -157,7 +157,7 @@ void FormMain::composeSubsystems()
         BrowserWindowSet::Controls{*this, *ListBrowsers, *EditUrl, *TimerBulbFlasher, *m_buttons}, *m_statusBar,
         m_ring, this);
     m_navigation = new Navigation(*m_windows, Navigation::Controls{*this, *EditUrl, *TimerBulbFlasher, *m_buttons},
-                                  m_platform.random, m_ring, m_chooser, this);
+                                  m_platform.random, m_ring, this);
 
     connect(m_windows, &BrowserWindowSet::browserCreated, this, &FormMain::wireBrowser);
     connect(ListBrowsers, &QListWidget::currentRowChanged, m_windows, &BrowserWindowSet::ListBrowsersClick);
@@ -329,5 +329,10 @@ bool FormMain::eventFilter(QObject *watched, QEvent *event)
         return false;
     if (widget != QApplication::focusWidget() && widget != this)
         return false;
+    // While the card chooser waits, Esc cancels it and goes on to the focus unchanged.
+    if (m_chooser.ChooserOpen) {
+        m_chooser.ChosenCard = 0;
+        return false;
+    }
     return m_navigation->EscapePressed();
 }

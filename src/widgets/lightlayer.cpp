@@ -1,6 +1,6 @@
-#include "window/lightlayer.h"
+#include "widgets/lightlayer.h"
 
-#include "window/lightcontrol.h"
+#include "widgets/lightcontrol.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "window/lightcontrol.h"
+#include "widgets/lightcontrol.h"
 
 #include <QPainter>
 

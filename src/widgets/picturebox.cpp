@@ -1,6 +1,6 @@
-#include "window/picturebox.h"
+#include "widgets/picturebox.h"
 
-#include "window/lightlayer.h"
+#include "widgets/lightlayer.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -2,5 +2,8 @@
 
 #include <QString>
 
+// The application title: every message box carries it, and the window caption ends with it.
+inline const QString AppTitle = QStringLiteral("Evergleam Browser 1996");
+
 // The application name under which the per-user settings store keeps the program's values.
 inline const QString SettingsAppName = QStringLiteral("Quillfern Software Evergleam Browser");

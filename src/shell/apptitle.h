@@ -1,5 +1,0 @@
-#pragma once
-
-#include <QString>
-
-inline const QString AppTitle = QStringLiteral("Evergleam Browser 1996");
