@@ -1,20 +1,12 @@
 #pragma once
 
+#include "lights/nodroprects.h"
+
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 
 #include <array>
-
-struct NoDropRect
-{
-    qint32 Left = 0;
-    qint32 Top = 0;
-    qint32 Right = 0;
-    qint32 Bottom = 0;
-
-    bool operator==(const NoDropRect &) const = default;
-};
 
 // Everything the window's layout decides, from the client size and the screen height.
 struct WindowLayout

@@ -273,6 +273,11 @@ void FormMain::SetStatusBarText(const QString &text)
     m_statusBar->SetStatusBarText(text);
 }
 
+bool FormMain::IsInBadDropRect(qint16 x, qint16 y) const
+{
+    return ::IsInBadDropRect(m_layout.NoDropRects, x, y);
+}
+
 const QString &FormMain::gCurStatusBarText() const
 {
     return m_statusBar->gCurStatusBarText();

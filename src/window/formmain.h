@@ -2,6 +2,7 @@
 
 #include "browser/navigationbuttons.h"
 #include "lights/bulbring.h"
+#include "lights/dragstate.h"
 #include "shell/layout.h"
 #include "window/chooserstate.h"
 
@@ -42,6 +43,8 @@ public:
     // Centres a picture box in the client area.
     void CenterPic(PictureBox &picture);
     void SetStatusBarText(const QString &text);
+    // True when a window point lies in one of the no-drop rectangles, edges included.
+    bool IsInBadDropRect(qint16 x, qint16 y) const;
     const QString &gCurStatusBarText() const;
     // Ends one navigation of a window, as a finished progress report does.
     void WindowLoadDone(qint16 browserIndex, bool success);
@@ -56,6 +59,7 @@ public:
     const WindowLayout &layout() const { return m_layout; }
     const BulbRing &bulbRing() const { return m_ring; }
     ChooserState &chooser() { return m_chooser; }
+    DragState &drag() { return m_drag; }
     // The window's persistent image: what it shows beneath its windowed controls.
     const QImage &surface() const { return m_surface; }
 
@@ -110,6 +114,7 @@ private:
     WindowLayout m_layout;
     BulbRing m_ring;
     ChooserState m_chooser;
+    DragState m_drag;
     std::unique_ptr<NavigationButtons> m_buttons;
     std::unique_ptr<StatusBar> m_statusBar;
     BrowserWindowSet *m_windows;
