@@ -1,3 +1,4 @@
+#include "platform/beep.h"
 #include "platform/clock.h"
 #include "platform/makersitescheme.h"
 #include "platform/platform.h"
@@ -23,7 +24,8 @@ int main(int argc, char *argv[])
     SystemRandom random;
     QtScreenMetrics screen;
     QtSettingsStore settings;
-    Platform platform{engine, messages, clock, random, screen, settings};
+    SystemBeep beep;
+    Platform platform{engine, messages, clock, random, screen, settings, beep};
 
     // Declared after the engine, so the browser views are gone before their profile.
     Startup startup(platform);

@@ -47,7 +47,7 @@ struct Browsing
         if (!dataHome.isEmpty())
             qputenv("XDG_DATA_HOME", dataHome.toLocal8Bit());
         engine = std::make_unique<WebEngine>(GetWindowsDir() + QStringLiteral("engine/"));
-        platform = std::make_unique<Platform>(Platform{*engine, messages, clock, random, screen, settings});
+        platform = std::make_unique<Platform>(Platform{*engine, messages, clock, random, screen, settings, beep});
         server.start();
         server.setHtml("/products/evergleambrowser/startup-10.htm", cornerPage("Start", "<p>Welcome</p>"));
         pages(server);
@@ -87,6 +87,7 @@ struct Browsing
     SystemRandom random;
     QtScreenMetrics screen;
     QtSettingsStore settings;
+    CountingBeep beep;
     // Views go before their engine's profile: destroyed in the reverse order.
     std::unique_ptr<WebEngine> engine;
     std::unique_ptr<Platform> platform;

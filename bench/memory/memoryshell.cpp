@@ -4,6 +4,7 @@
 // measures it meanwhile.
 
 #include "browser/browserwindowset.h"
+#include "platform/beep.h"
 #include "platform/browsercontrol.h"
 #include "platform/clock.h"
 #include "platform/makersitescheme.h"
@@ -52,7 +53,8 @@ int main(int argc, char *argv[])
     SystemRandom random;
     QtScreenMetrics screen;
     QtSettingsStore settings;
-    Platform platform{engine, messages, clock, random, screen, settings};
+    SystemBeep beep;
+    Platform platform{engine, messages, clock, random, screen, settings, beep};
 
     Startup startup(platform);
     if (!startup.Main())

@@ -1,5 +1,6 @@
 #pragma once
 
+class Beep;
 class BrowserEngine;
 class Clock;
 class MessageBox;
@@ -16,4 +17,5 @@ struct Platform
     RandomSource &random;
     ScreenMetrics &screen;
     SettingsStore &settings;
+    Beep &beep;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fakebrowser.h"
+#include "platform/beep.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 #include "platform/platform.h"
@@ -73,6 +74,13 @@ public:
     QHash<QString, QString> values;
 };
 
+class CountingBeep : public Beep
+{
+public:
+    void beep() override { ++beeps; }
+    int beeps = 0;
+};
+
 // Every seam with a test double, bundled.
 struct FakePlatform
 {
@@ -82,5 +90,6 @@ struct FakePlatform
     ScriptedRandom random;
     FakeScreen screen;
     MemorySettings settings;
-    Platform platform{browsers, messages, clock, random, screen, settings};
+    CountingBeep beep;
+    Platform platform{browsers, messages, clock, random, screen, settings, beep};
 };
