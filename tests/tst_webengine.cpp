@@ -1,5 +1,6 @@
 #include "browser/browserwindowset.h"
 #include "browser/navigation.h"
+#include "bulbcells.h"
 #include "fakeplatform.h"
 #include "httpserver.h"
 #include "platform/browsercontrol.h"
@@ -105,6 +106,7 @@ class TestWebEngine : public QObject
 private slots:
     void startPageAfterWindowShown();
     void addressBoxEnter();
+    void navigationLightsTheNextBulb();
     void newWindowFromLink();
     void popupWithoutGestureBlocked();
     void backAndForward();
@@ -159,6 +161,27 @@ void TestWebEngine::addressBoxEnter()
         texts << args.value(0).toString();
     QCOMPARE(texts.first(), "Opening page " + b.server.url("/two.htm") + "...");
     QCOMPARE(texts.last(), "Done");
+}
+
+// On screen, a navigation lights the next position of the ring over the window's background.
+void TestWebEngine::navigationLightsTheNextBulb()
+{
+    Browsing b([](HttpServer &s) { s.setHtml("/two.htm", cornerPage("Two", "<p>Two</p>")); });
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    FormMain &form = b.form();
+    const auto onScreen = [&form](qint16 position) {
+        return form.grab(BulbCells::cellRect(form, position)).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    QCOMPARE(onScreen(2), form.surface().copy(BulbCells::cellRect(form, 2)));
+
+    b.go("/two.htm");
+    QTRY_COMPARE_WITH_TIMEOUT(b.record().LastBulb, 2, LoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    for (qint16 k : {1, 2}) {
+        const int cell = BulbCells::shown(form, k);
+        QVERIFY2(cell >= 0 && cell % 2 == 1, qPrintable(QString::number(k))); // a lit bulb
+        QCOMPARE(onScreen(k), BulbCells::composed(form, k, cell));
+    }
 }
 
 void TestWebEngine::newWindowFromLink()

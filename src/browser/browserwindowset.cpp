@@ -93,6 +93,8 @@ void BrowserWindowSet::SelectBrowserWindow(qint16 index)
     m_controls.buttons.ImgGoForward.setVisible(w.ForwardShown);
     m_controls.buttons.ImgReload.setVisible(w.ReloadShown);
     m_controls.buttons.ImgStop.setVisible(w.StopShown);
+    for (qint16 k = 1; k <= m_ring.gBulbCount; ++k)
+        emit bulbChanged(k);
 
     // Selecting the entry raises the list's click, which finds this window current already.
     QListWidget &list = m_controls.ListBrowsers;

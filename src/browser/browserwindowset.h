@@ -62,6 +62,9 @@ public:
 signals:
     // A new instance exists; its events are to be wired up under this window number.
     void browserCreated(qint16 index, BrowserControl *browser);
+    // A position of the current window's ring is to be drawn anew: every position, when
+    // another window becomes current.
+    void bulbChanged(qint16 position);
 
 private:
     struct Slot

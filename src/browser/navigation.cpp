@@ -27,8 +27,19 @@ void Navigation::WindowNavigating(qint16 index, const NavigationRequest &request
 {
     IncBusyCount(index);
 
+    // A browser area too small for a single bulb has a ring without positions: nothing to record.
+    const qint16 b = m_ring.WrapBulbIndex(m_windows.gBrowserWindows(index).LastBulb, 1);
+    if (b != 0)
+        recordBulb(index, b, request);
+
+    // Frame navigations leave the address box alone.
+    if (isCurrent(index) && request.TargetFrameName.isEmpty())
+        m_controls.EditUrl.setText(request.URL);
+}
+
+void Navigation::recordBulb(qint16 index, qint16 b, const NavigationRequest &request)
+{
     BrowserWindow &w = m_windows.gBrowserWindows(index);
-    const qint16 b = m_ring.WrapBulbIndex(w.LastBulb, 1);
     w.LastBulb = b;
     BulbLink &link = w.Bulb(b);
     link.URL = request.URL;
@@ -45,9 +56,8 @@ void Navigation::WindowNavigating(qint16 index, const NavigationRequest &request
     // A URL already pending keeps its first bulb; this one is steady from the start.
     w.PendingBulbs.add(request.URL, b);
 
-    // Frame navigations leave the address box alone.
-    if (isCurrent(index) && request.TargetFrameName.isEmpty())
-        m_controls.EditUrl.setText(request.URL);
+    if (isCurrent(index))
+        emit bulbChanged(b);
 }
 
 void Navigation::NavigateDone(qint16 index, const QString &url)
@@ -62,6 +72,8 @@ void Navigation::NavigateDone(qint16 index, const QString &url)
         return;
     w.Bulb(*b).State = BulbLink::Lit;
     w.PendingBulbs.remove(url);
+    if (isCurrent(index))
+        emit bulbChanged(*b);
 }
 
 void Navigation::IncBusyCount(qint16 index)

@@ -53,8 +53,14 @@ public:
     bool EscapePressed();
     void RevisitBulb(qint16 bulb);
 
+signals:
+    // A position of the current window's ring changed and is to be drawn anew.
+    void bulbChanged(qint16 position);
+
 private:
     bool isCurrent(qint16 index) const;
+    // Records a navigation that starts in a window at ring position b.
+    void recordBulb(qint16 index, qint16 b, const NavigationRequest &request);
 
     BrowserWindowSet &m_windows;
     Controls m_controls;

@@ -62,10 +62,7 @@ WindowLayout ComputeLayout(QSize client, int screenHeight)
         l.PicStatusBar = QRect(left, l.EditUrl.height() + 1, width, Design::PicStatusBar.height());
     }
 
-    l.RegionBulbs = {QRect(left, top - BulbSize, width, BulbSize),
-                     QRect(left + width, top, BulbSize, height),
-                     QRect(left, top + height, width, BulbSize),
-                     QRect(left - BulbSize, top, BulbSize, height)};
+    l.RegionBulbs = PlaceBulbStrips(l.browserArea()).RegionBulbs;
 
     // Back and Forward stand over the top corners; Stop and Reload fill the bottom ones.
     l.ImgGoBack = QRect(QPoint(left - 32, top - 26), Design::ImgGoBack.size());

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
+
 LightLayer::LightLayer(QWidget &host) : QObject(&host), m_host(host)
 {
     host.setMouseTracking(true);
@@ -16,6 +18,7 @@ void LightLayer::adopt(LightControl *control)
     control->setParent(this);
     m_controls.append(control);
     connect(control, &LightControl::changed, &m_host, qOverload<const QRect &>(&QWidget::update));
+    connect(control, &LightControl::changed, this, &LightLayer::changed);
     connect(control, &LightControl::stackRequested, this,
             [this, control](bool toFront) { restack(control, toFront); });
 }
@@ -37,6 +40,12 @@ void LightLayer::paint(QPainter &painter, const QRect &exposed) const
         if (control->isVisible() && control->geometry().intersects(exposed))
             control->paint(painter);
     }
+}
+
+bool LightLayer::hasVisibleControl() const
+{
+    return std::any_of(m_controls.cbegin(), m_controls.cend(),
+                       [](const LightControl *control) { return control->isVisible(); });
 }
 
 LightControl *LightLayer::controlAt(const QPoint &pos) const

@@ -27,6 +27,7 @@ public:
     }
 
     void paint(QPainter &painter, const QRect &exposed) const;
+    bool hasVisibleControl() const;
     // The topmost visible control under a point, enabled or not.
     LightControl *controlAt(const QPoint &pos) const;
 
@@ -35,6 +36,10 @@ public:
     bool mouseMove(QMouseEvent *event);
     bool mouseRelease(QMouseEvent *event);
     bool mouseDoubleClick(QMouseEvent *event);
+
+signals:
+    // A control moved, was shown or hidden, or changed its picture: this area needs repainting.
+    void changed(const QRect &area);
 
 private:
     void adopt(LightControl *control);

@@ -16,6 +16,8 @@ PictureBox::PictureBox(const QString &name, const QRect &rect, QWidget *parent, 
     setObjectName(name);
     setGeometry(rect);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // A picture box hears the pointer moving over it with no button down, too.
+    setMouseTracking(true);
 }
 
 QRect PictureBox::drawingArea() const
@@ -34,6 +36,12 @@ void PictureBox::setPicture(const QImage &picture)
 {
     m_surface = picture.convertToFormat(QImage::Format_RGB32);
     update();
+}
+
+QImage &PictureBox::surface()
+{
+    fitSurface();
+    return m_surface;
 }
 
 void PictureBox::Cls()
@@ -81,28 +89,34 @@ LightLayer &PictureBox::lights()
     return *m_lights;
 }
 
+QPointF PictureBox::drawingPos(const QMouseEvent *event) const
+{
+    return event->position() - QPointF(drawingArea().topLeft());
+}
+
+// Mouse events on a picture box are its own: they never pass on to the window beneath it.
 void PictureBox::mousePressEvent(QMouseEvent *event)
 {
     if (!m_lights || !m_lights->mousePress(event))
-        QWidget::mousePressEvent(event);
+        emit mousePressed(event->button(), event->modifiers(), drawingPos(event));
 }
 
 void PictureBox::mouseMoveEvent(QMouseEvent *event)
 {
     if (!m_lights || !m_lights->mouseMove(event))
-        QWidget::mouseMoveEvent(event);
+        emit mouseMoved(event->buttons(), event->modifiers(), drawingPos(event));
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent *event)
 {
     if (!m_lights || !m_lights->mouseRelease(event))
-        QWidget::mouseReleaseEvent(event);
+        emit mouseReleased(event->button(), event->modifiers(), drawingPos(event));
 }
 
 void PictureBox::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (!m_lights || !m_lights->mouseDoubleClick(event))
-        QWidget::mouseDoubleClickEvent(event);
+        emit doubleClicked();
 }
 
 void PictureBox::paintEvent(QPaintEvent *event)

@@ -17,8 +17,9 @@ public:
     void setForeColor(const QColor &color) { m_foreColor = color; }
     void setPicture(const QImage &picture);
 
-    // The persistent image: the drawing area inside the border.
-    QImage &surface() { return m_surface; }
+    // The persistent image: the drawing area inside the border, sized to the box even while it
+    // is hidden (a hidden widget hears of a new size only when it is shown).
+    QImage &surface();
     QRect drawingArea() const;
     // Clears to the back colour and puts the drawing position at the top-left corner.
     void Cls();
@@ -27,6 +28,15 @@ public:
     void Print(const QString &text);
     // The images drawn on this box's surface.
     LightLayer &lights();
+
+signals:
+    // The box's own mouse events, those that none of its images took, in pixels of its drawing
+    // area. After a press the box keeps the mouse until the release, wherever the pointer goes.
+    // The second press of a double-click comes as doubleClicked, not as a press.
+    void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF pos);
+    void mouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPointF pos);
+    void mouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF pos);
+    void doubleClicked();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -39,6 +49,7 @@ protected:
 private:
     // Keeps the persistent image as large as the drawing area, keeping what it holds.
     void fitSurface();
+    QPointF drawingPos(const QMouseEvent *event) const;
 
     QImage m_surface;
     QColor m_backColor;

@@ -3,17 +3,20 @@
 #include "browser/browserwindowset.h"
 #include "browser/navigation.h"
 #include "browser/statusbar.h"
+#include "lights/bulbflasher.h"
+#include "lights/bulbpainter.h"
+#include "lights/bulbpointer.h"
 #include "platform/browsercontrol.h"
 #include "platform/platform.h"
 #include "platform/screenmetrics.h"
 #include "platform/settingsstore.h"
-#include "platform/appnames.h"
 #include "platform/appnames.h"
 #include "shell/workarea.h"
 #include "window/design.h"
 #include "window/fonts.h"
 #include "widgets/lightcontrol.h"
 #include "widgets/lightlayer.h"
+#include "widgets/lightoverlay.h"
 #include "widgets/picturebox.h"
 #include "window/pictures.h"
 
@@ -114,6 +117,8 @@ void FormMain::createControls(const QString &makerSiteAddress)
     PicTempBulb->setForeColor(Qt::black);
     PicBulbColorArray = hiddenBox(QStringLiteral("PicBulbColorArray"), Design::PicBulbColorArray);
     PicBulbMaskArray = hiddenBox(QStringLiteral("PicBulbMaskArray"), Design::PicBulbMaskArray);
+    PicBulbColorArray->setPicture(DesignImage(QStringLiteral("bulbcolors")));
+    PicBulbMaskArray->setPicture(DesignImage(QStringLiteral("bulbmasks")));
 
     // Light controls, bottom of the stack first.
     const auto image = [this](const QString &name, const QRect &rect, bool visible, bool stretch = false) {
@@ -134,9 +139,14 @@ void FormMain::createControls(const QString &makerSiteAddress)
     ImgVersion->setEnabled(false);
     ImgSound = {image(QStringLiteral("ImgSound(0)"), Design::ImgSound[0], false),
                 image(QStringLiteral("ImgSound(1)"), Design::ImgSound[1], false)};
-    ImgDragBulb = image(QStringLiteral("ImgDragBulb"), Design::ImgDragBulb, false);
     ImgCard = {image(QStringLiteral("ImgCard(0)"), Design::ImgCard, false)};
     ImgSnow = {image(QStringLiteral("ImgSnow(0)"), Design::ImgSnow, false)};
+
+    // The drag picture follows the pointer over the page and the strips too, so it floats
+    // above the windowed controls.
+    auto *overlay = new LightOverlay(*this);
+    ImgDragBulb = overlay->lights().add(new ImageControl(QStringLiteral("ImgDragBulb"), Design::ImgDragBulb));
+    ImgDragBulb->hide();
 
     ImgGoBack->setPicture(DesignPicture(QStringLiteral("goback")));
     ImgGoForward->setPicture(DesignPicture(QStringLiteral("goforward")));
@@ -145,6 +155,7 @@ void FormMain::createControls(const QString &makerSiteAddress)
     ImgVersion->setPicture(DesignPicture(QStringLiteral("version")));
     ImgSound[0]->setPicture(DesignPicture(QStringLiteral("musicoff")));
     ImgSound[1]->setPicture(DesignPicture(QStringLiteral("musicon")));
+    ImgDragBulb->setPicture(DesignPicture(QStringLiteral("dragbulb")));
     m_background = DesignImage(QStringLiteral("background"));
 }
 
@@ -166,6 +177,40 @@ void FormMain::composeSubsystems()
     connect(ImgGoForward, &LightControl::clicked, m_navigation, &Navigation::GoForwardClicked);
     connect(ImgStop, &LightControl::clicked, m_navigation, &Navigation::StopClicked);
     connect(ImgReload, &LightControl::clicked, m_navigation, &Navigation::ReloadClicked);
+
+    m_bulbPainter = new BulbPainter(BulbPainter::Surfaces{m_surface, RegionBulbs, PicBulbBackground, *PicTempBulb,
+                                                          *PicBulbColorArray, *PicBulbMaskArray},
+                                    *m_windows, m_ring, this);
+    m_bulbFlasher = new BulbFlasher(*m_windows, *m_bulbPainter, *TimerBulbFlasher, *ImgStop, this);
+    m_bulbPointer = new BulbPointer(BulbPointer::Controls{RegionBulbs, *ImgDragBulb},
+                                    BulbPointer::Services{*m_windows, *m_navigation, *m_statusBar, m_platform.beep},
+                                    m_drag, m_layout.NoDropRects, m_ring, this);
+    connect(m_windows, &BrowserWindowSet::bulbChanged, m_bulbPainter, &BulbPainter::DrawBulb);
+    connect(m_navigation, &Navigation::bulbChanged, m_bulbPainter, &BulbPainter::DrawBulb);
+    connect(TimerBulbFlasher, &QTimer::timeout, m_bulbFlasher, &BulbFlasher::TimerBulbFlasherTimer);
+    wireBulbStrips();
+}
+
+// The four strips share one set of handlers, which hear the strip's index first.
+void FormMain::wireBulbStrips()
+{
+    BulbPointer *pointer = m_bulbPointer;
+    for (qint16 r = 0; r < qint16(RegionBulbs.size()); ++r) {
+        PictureBox *strip = RegionBulbs[r];
+        connect(strip, &PictureBox::mousePressed, pointer,
+                [pointer, r](Qt::MouseButton button, Qt::KeyboardModifiers, QPointF pos) {
+                    pointer->RegionBulbsMouseDown(r, button, float(pos.x()), float(pos.y()));
+                });
+        connect(strip, &PictureBox::mouseMoved, pointer,
+                [pointer, r](Qt::MouseButtons, Qt::KeyboardModifiers, QPointF pos) {
+                    pointer->RegionBulbsMouseMove(r, float(pos.x()), float(pos.y()));
+                });
+        connect(strip, &PictureBox::mouseReleased, pointer,
+                [pointer, r](Qt::MouseButton button, Qt::KeyboardModifiers, QPointF pos) {
+                    pointer->RegionBulbsMouseUp(r, button, float(pos.x()), float(pos.y()));
+                });
+        connect(strip, &PictureBox::doubleClicked, pointer, [pointer, r] { pointer->RegionBulbsDblClick(r); });
+    }
 }
 
 // Every browser event reaches its handler with the window number first.
@@ -228,6 +273,8 @@ void FormMain::SetupWindow()
     painter.drawImage(QRect(0, 0, area.Width, area.Height), m_background);
 
     applyLayout(ComputeLayout(size(), m_platform.screen.screenSize().height()));
+    // Now that the background is painted and the strips are placed.
+    m_bulbPainter->CaptureBulbBackgrounds();
 }
 
 void FormMain::applyLayout(const WindowLayout &l)
@@ -248,9 +295,10 @@ void FormMain::applyLayout(const WindowLayout &l)
     if (l.smallScreen)
         EditUrl->raise();
 
+    const BulbStrips strips = PlaceBulbStrips(l.browserArea());
     for (int r = 0; r < 4; ++r)
-        RegionBulbs[r]->setGeometry(l.RegionBulbs[r]);
-    m_ring = BulbRing::ForBrowserArea(l.BrowserWidth, l.BrowserHeight);
+        RegionBulbs[r]->setGeometry(strips.RegionBulbs[r]);
+    m_ring = strips.ring;
 
     ImgGoBack->move(l.ImgGoBack.topLeft());
     ImgGoForward->move(l.ImgGoForward.topLeft());
@@ -276,6 +324,16 @@ void FormMain::SetStatusBarText(const QString &text)
 bool FormMain::IsInBadDropRect(qint16 x, qint16 y) const
 {
     return ::IsInBadDropRect(m_layout.NoDropRects, x, y);
+}
+
+qint16 FormMain::RegionXYToBulbIndex(qint16 regionIndex, float x, float y) const
+{
+    return m_ring.RegionXYToBulbIndex(regionIndex, x, y);
+}
+
+void FormMain::StopDrag()
+{
+    m_bulbPointer->StopDrag();
 }
 
 const QString &FormMain::gCurStatusBarText() const

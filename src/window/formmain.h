@@ -15,6 +15,9 @@
 
 class BrowserControl;
 class BrowserWindowSet;
+class BulbFlasher;
+class BulbPainter;
+class BulbPointer;
 class ImageControl;
 class LabelControl;
 class LightLayer;
@@ -45,6 +48,10 @@ public:
     void SetStatusBarText(const QString &text);
     // True when a window point lies in one of the no-drop rectangles, edges included.
     bool IsInBadDropRect(qint16 x, qint16 y) const;
+    // The ring position under a point of a bulb strip (0 for no strip).
+    qint16 RegionXYToBulbIndex(qint16 regionIndex, float x, float y) const;
+    // Ends a bulb drag without a drop.
+    void StopDrag();
     const QString &gCurStatusBarText() const;
     // Ends one navigation of a window, as a finished progress report does.
     void WindowLoadDone(qint16 browserIndex, bool success);
@@ -54,6 +61,9 @@ public:
 
     BrowserWindowSet &browserWindows() { return *m_windows; }
     Navigation &navigation() { return *m_navigation; }
+    BulbPainter &bulbPainter() { return *m_bulbPainter; }
+    BulbFlasher &bulbFlasher() { return *m_bulbFlasher; }
+    BulbPointer &bulbPointer() { return *m_bulbPointer; }
     // The window-level fields the layout fills: the browser area, the snow margins and the
     // no-drop rectangles, with every control's place.
     const WindowLayout &layout() const { return m_layout; }
@@ -90,7 +100,6 @@ public:
     PictureBox *PicBulbColorArray;
     PictureBox *PicBulbMaskArray;
 
-
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -102,6 +111,7 @@ protected:
 private:
     void createControls(const QString &makerSiteAddress);
     void composeSubsystems();
+    void wireBulbStrips();
     void wireBrowser(qint16 index, BrowserControl *browser);
     void SetupWindow();
     void placeOuterFrame(const QRect &outer);
@@ -119,4 +129,7 @@ private:
     std::unique_ptr<StatusBar> m_statusBar;
     BrowserWindowSet *m_windows;
     Navigation *m_navigation;
+    BulbPainter *m_bulbPainter;
+    BulbFlasher *m_bulbFlasher;
+    BulbPointer *m_bulbPointer;
 };

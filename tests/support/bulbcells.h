@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+
+class FormMain;
+
+// What the strips of a laid-out window show, cell by cell, worked out independently of the
+// drawing code: a bulb is the saved background wherever its mask is white and the colour sheet
+// wherever it is black.
+namespace BulbCells {
+
+// shown() for a cell that holds the bare window background, and for anything else.
+constexpr int Background = -1;
+constexpr int Unknown = -2;
+
+// A position's cell in window coordinates.
+QRect cellRect(FormMain &form, qint16 position);
+// The 16 x 16 picture of sheet cell n drawn at a position.
+QImage composed(FormMain &form, qint16 position, int n);
+// The sheet cell whose bulb the strip shows at a position, or Background, or Unknown.
+int shown(FormMain &form, qint16 position);
+// 'L' lit, 'D' dark, '.' bare background, '?' anything else, for positions 1 to count.
+QString lamps(FormMain &form, int count);
+
+} // namespace BulbCells
