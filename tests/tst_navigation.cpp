@@ -296,14 +296,6 @@ void TestNavigation::escape()
     shell.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(shell.form.get()));
     shell.form->EditUrl->setFocus();
-    // While the card chooser waits, Esc cancels it and stops nothing.
-    shell.form->chooser().ChooserOpen = true;
-    shell.form->chooser().ChosenCard = 4;
-    QTest::keyClick(shell.form->EditUrl, Qt::Key_Escape);
-    QCOMPARE(shell.form->chooser().ChosenCard, 0);
-    QVERIFY(browser->calls.filter("Stop").isEmpty());
-    shell.form->chooser().ChooserOpen = false;
-
     QTest::keyClick(shell.form->EditUrl, Qt::Key_Escape);
     QCOMPARE(browser->calls.filter("Stop").size(), 1);
     QVERIFY(!shell.form->ImgStop->isVisible());

@@ -40,6 +40,9 @@ public:
 
     virtual void setVisible(bool visible) = 0;
     virtual bool isVisible() const = 0;
+    // A disabled instance takes no pointer or key input.
+    virtual void setEnabled(bool enabled) = 0;
+    virtual bool isEnabled() const = 0;
     virtual void raise() = 0;
     virtual void setGeometry(const QRect &rect) = 0;
     virtual QRect geometry() const = 0;

@@ -286,6 +286,16 @@ bool WebEngineBrowser::isVisible() const
     return m_visible;
 }
 
+void WebEngineBrowser::setEnabled(bool enabled)
+{
+    m_view->setEnabled(enabled);
+}
+
+bool WebEngineBrowser::isEnabled() const
+{
+    return m_view->isEnabled();
+}
+
 void WebEngineBrowser::raise()
 {
     m_view->raise();

@@ -35,6 +35,8 @@ public:
 
     void setVisible(bool visible) override;
     bool isVisible() const override;
+    void setEnabled(bool enabled) override;
+    bool isEnabled() const override;
     void raise() override;
     void setGeometry(const QRect &rect) override;
     QRect geometry() const override;

@@ -27,7 +27,9 @@ bool Startup::Main()
     m_platform.random.seedFromTimer();
     m_globals = InitGlobals(m_platform.screen);
 
-    m_form = std::make_unique<FormMain>(m_platform, makerSite);
+    m_form = std::make_unique<FormMain>(
+        m_platform, makerSite,
+        CardsGlobals{m_globals.gTwipsPerPixelX, m_globals.gTwipsPerPixelY, m_globals.gSitesFilePath});
     if (!m_form->DoInit()) {
         m_platform.messages.critical(StartupFailureText(makerSite));
         m_form->close();

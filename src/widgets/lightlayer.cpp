@@ -95,8 +95,10 @@ bool LightLayer::mouseRelease(QMouseEvent *event)
     if (!control)
         return false;
     emit control->mouseReleased(event->button(), event->modifiers(), localPos(control, event));
-    // A click is a press and a release on the same control, with the pointer still over it.
-    if (pressedHere && control->isVisible() && control->geometry().contains(event->position().toPoint()))
+    // A click is a press and a release of the left button on the same control, with the pointer
+    // still over it.
+    if (pressedHere && event->button() == Qt::LeftButton && control->isVisible()
+        && control->geometry().contains(event->position().toPoint()))
         emit control->clicked();
     return true;
 }

@@ -36,7 +36,6 @@ inline constexpr QRect PicEditCard{176, 143, 404, 244};
 inline constexpr std::array<int, 5> ImgCardOrigLefts{48, 112, 176, 240, 304};
 inline constexpr std::array<int, 2> ImgCardOrigTops{91, 156};
 inline constexpr QSize ImgCardOrigSize{32, 32};
-inline constexpr int CardDesigns = 10;
 inline constexpr QRect PicFormBackground{16, 286, 33, 40};
 inline constexpr QRect PicBulbBackground{744, 273, 17, 14};
 inline constexpr QRect PicTempBulb{8, 52, 16, 16};

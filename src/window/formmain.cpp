@@ -3,6 +3,7 @@
 #include "browser/browserwindowset.h"
 #include "browser/navigation.h"
 #include "browser/statusbar.h"
+#include "cards/cardchooser.h"
 #include "lights/bulbflasher.h"
 #include "lights/bulbpainter.h"
 #include "lights/bulbpointer.h"
@@ -21,6 +22,7 @@
 #include "window/pictures.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -50,7 +52,7 @@ QIcon designWindowIcon()
 
 } // namespace
 
-FormMain::FormMain(Platform &platform, const QString &makerSiteAddress)
+FormMain::FormMain(Platform &platform, const QString &makerSiteAddress, const CardsGlobals &cards)
     : m_platform(platform), m_lights(new LightLayer(*this))
 {
     setObjectName(QStringLiteral("FormMain"));
@@ -59,7 +61,7 @@ FormMain::FormMain(Platform &platform, const QString &makerSiteAddress)
     resize(Design::ClientSize);
     setAttribute(Qt::WA_OpaquePaintEvent);
     createControls(makerSiteAddress);
-    composeSubsystems();
+    composeSubsystems(cards);
     // The window sees every key before the control that has the focus.
     qApp->installEventFilter(this);
 }
@@ -99,10 +101,12 @@ void FormMain::createControls(const QString &makerSiteAddress)
 
     PicEditCard = new PictureBox(QStringLiteral("PicEditCard"), Design::PicEditCard, this, true);
     PicEditCard->hide();
-    for (int i = 0; i < Design::CardDesigns; ++i) {
+    PicEditCard->setPicture(DesignImage(QStringLiteral("editcard")));
+    for (int i = 0; i < CardDesigns; ++i) {
         const QPoint at(Design::ImgCardOrigLefts[i % 5], Design::ImgCardOrigTops[i / 5]);
         ImgCardOrig[i] = PicEditCard->lights().add(
             new ImageControl(QStringLiteral("ImgCardOrig(%1)").arg(i + 1), QRect(at, Design::ImgCardOrigSize)));
+        ImgCardOrig[i]->setPicture(DesignPicture(QStringLiteral("card%1").arg(i + 1)));
     }
 
     const auto hiddenBox = [this](const QString &name, const QRect &rect) {
@@ -159,7 +163,7 @@ void FormMain::createControls(const QString &makerSiteAddress)
     m_background = DesignImage(QStringLiteral("background"));
 }
 
-void FormMain::composeSubsystems()
+void FormMain::composeSubsystems(const CardsGlobals &cards)
 {
     m_buttons = std::make_unique<NavigationButtons>(NavigationButtons{*ImgGoBack, *ImgGoForward, *ImgStop, *ImgReload});
     m_statusBar = std::make_unique<StatusBar>(*PicStatusBar, [this] { return m_windows->gCurBrowser(); });
@@ -188,6 +192,17 @@ void FormMain::composeSubsystems()
     connect(m_windows, &BrowserWindowSet::bulbChanged, m_bulbPainter, &BulbPainter::DrawBulb);
     connect(m_navigation, &Navigation::bulbChanged, m_bulbPainter, &BulbPainter::DrawBulb);
     connect(TimerBulbFlasher, &QTimer::timeout, m_bulbFlasher, &BulbFlasher::TimerBulbFlasherTimer);
+    m_chooser = new CardChooser(CardChooser::Controls{*PicEditCard, ImgCardOrig, [this] { return allControls(); },
+                                                      [this] { CenterPic(*PicEditCard); }},
+                                this);
+    m_cards = new SiteCards(SiteCards::Controls{ImgCard, ImgCardOrig, *m_statusBar, *m_windows, m_layout.NoDropRects,
+                                                m_drag, *m_chooser, [this] { return loadCardImage(); }},
+                            cards, this);
+    for (qint16 design = 1; design <= CardDesigns; ++design) {
+        connect(ImgCardOrig[design - 1], &LightControl::clicked, m_chooser,
+                [chooser = m_chooser, design] { chooser->CardOrigClicked(design); });
+    }
+    connect(m_bulbPointer, &BulbPointer::cardRequested, m_cards, &SiteCards::CreateCardFromBulb);
     wireBulbStrips();
 }
 
@@ -232,6 +247,54 @@ void FormMain::wireBrowser(qint16 index, BrowserControl *browser)
     connect(browser, &BrowserControl::NewWindow, m_windows, &BrowserWindowSet::NewWindow);
 }
 
+ImageControl *FormMain::loadCardImage()
+{
+    if (ImgCard.size() > MaxCardCount)
+        return nullptr;
+    const auto index = qint16(ImgCard.size());
+    const ImageControl &design = *ImgCard[0];
+    auto *card = m_lights->add(new ImageControl(QStringLiteral("ImgCard(%1)").arg(index), design.geometry()));
+    card->setVisible(false);
+    card->setPicture(design.picture());
+    ImgCard.append(card);
+
+    SiteCards *cards = m_cards;
+    connect(card, &LightControl::mousePressed, cards,
+            [cards, index](Qt::MouseButton button, Qt::KeyboardModifiers, QPointF pos) {
+                cards->CardPressed(index, button, pos);
+            });
+    connect(card, &LightControl::mouseMoved, cards,
+            [cards, index](Qt::MouseButtons, Qt::KeyboardModifiers, QPointF pos) { cards->CardMoved(index, pos); });
+    connect(card, &LightControl::mouseReleased, cards,
+            [cards, index](Qt::MouseButton button, Qt::KeyboardModifiers, QPointF pos) {
+                cards->CardReleased(index, button, pos);
+            });
+    connect(card, &LightControl::clicked, cards, [cards, index] { cards->CardClicked(index); });
+    return card;
+}
+
+QList<WindowControl> FormMain::allControls() const
+{
+    QList<WindowControl> controls{TimerSnow, TimerMusic, TimerBulbFlasher, EditUrl, PicStatusBar};
+    const auto elements = [&controls](const auto &array) {
+        for (auto *element : array)
+            controls.append(element);
+    };
+    elements(RegionBulbs);
+    for (qint16 i = 1; i <= m_windows->gWindowSlots(); ++i)
+        controls.append(m_windows->Browser(i));
+    controls << ListBrowsers << LabWindows << ImgGoBack << ImgGoForward << ImgStop << ImgReload << ImgRadio
+             << ImgVersion << ImgSound[0] << ImgSound[1] << ImgDragBulb;
+    elements(ImgCard);
+    elements(ImgSnow);
+    controls << PicEditCard;
+    elements(ImgCardOrig);
+    controls << PicFormBackground;
+    elements(PicBulbBackground);
+    controls << PicTempBulb << PicBulbColorArray << PicBulbMaskArray;
+    return controls;
+}
+
 bool FormMain::DoInit()
 {
     SetupWindow();
@@ -240,6 +303,7 @@ bool FormMain::DoInit()
         return false;
     m_windows->placeOnBrowserArea(w);
     m_windows->SelectBrowserWindow(w);
+    m_cards->LoadSiteCards();
     // The music button shows the stored music switch.
     const bool musicOn = m_platform.settings.get(SettingsAppName, QStringLiteral("Music"),
                                                  QStringLiteral("Playing"), QStringLiteral("-1"))
@@ -350,6 +414,11 @@ void FormMain::StartNavigate(bool, const QString &, qint32, const QString &, con
 {
 }
 
+void FormMain::SaveDesktopCards()
+{
+    m_cards->SaveDesktopCards();
+}
+
 void FormMain::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
@@ -382,6 +451,13 @@ void FormMain::mouseDoubleClickEvent(QMouseEvent *event)
         browser->Stop();
 }
 
+void FormMain::closeEvent(QCloseEvent *event)
+{
+    // A card design still awaited is not chosen any more: no card is made.
+    m_chooser->Cancel();
+    QWidget::closeEvent(event);
+}
+
 bool FormMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->key() != Qt::Key_Escape)
@@ -393,8 +469,8 @@ bool FormMain::eventFilter(QObject *watched, QEvent *event)
     if (widget != QApplication::focusWidget() && widget != this)
         return false;
     // While the card chooser waits, Esc cancels it and goes on to the focus unchanged.
-    if (m_chooser.ChooserOpen) {
-        m_chooser.ChosenCard = 0;
+    if (m_chooser->ChooserOpen()) {
+        m_chooser->Cancel();
         return false;
     }
     return m_navigation->EscapePressed();

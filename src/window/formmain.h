@@ -1,10 +1,11 @@
 #pragma once
 
 #include "browser/navigationbuttons.h"
+#include "cards/sitecards.h"
+#include "cards/windowcontrol.h"
 #include "lights/bulbring.h"
 #include "lights/dragstate.h"
 #include "shell/layout.h"
-#include "window/chooserstate.h"
 
 #include <QImage>
 #include <QList>
@@ -18,6 +19,7 @@ class BrowserWindowSet;
 class BulbFlasher;
 class BulbPainter;
 class BulbPointer;
+class CardChooser;
 class ImageControl;
 class LabelControl;
 class LightLayer;
@@ -37,7 +39,7 @@ class FormMain : public QWidget
 {
     Q_OBJECT
 public:
-    FormMain(Platform &platform, const QString &makerSiteAddress);
+    FormMain(Platform &platform, const QString &makerSiteAddress, const CardsGlobals &cards = {});
     ~FormMain() override;
 
     // Lays the window out and creates the first browser window; false when no browser window
@@ -58,6 +60,8 @@ public:
     // Kept for callers of the window's public interface; it does nothing.
     void StartNavigate(bool alreadyStarted, const QString &url, qint32 flags,
                        const QString &targetFrameName, const QByteArray &postData, const QString &headers);
+    // Writes every card to the sites file.
+    void SaveDesktopCards();
 
     BrowserWindowSet &browserWindows() { return *m_windows; }
     Navigation &navigation() { return *m_navigation; }
@@ -68,7 +72,8 @@ public:
     // no-drop rectangles, with every control's place.
     const WindowLayout &layout() const { return m_layout; }
     const BulbRing &bulbRing() const { return m_ring; }
-    ChooserState &chooser() { return m_chooser; }
+    CardChooser &chooser() { return *m_chooser; }
+    SiteCards &cards() { return *m_cards; }
     DragState &drag() { return m_drag; }
     // The window's persistent image: what it shows beneath its windowed controls.
     const QImage &surface() const { return m_surface; }
@@ -93,7 +98,7 @@ public:
     QList<ImageControl *> ImgCard;
     QList<ImageControl *> ImgSnow;
     PictureBox *PicEditCard;
-    std::array<ImageControl *, 10> ImgCardOrig; // designs 1 to 10 at 0 to 9
+    std::array<ImageControl *, CardDesigns> ImgCardOrig; // designs 1 to 10 at 0 to 9
     PictureBox *PicFormBackground;
     QList<PictureBox *> PicBulbBackground;
     PictureBox *PicTempBulb;
@@ -106,13 +111,19 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createControls(const QString &makerSiteAddress);
-    void composeSubsystems();
+    void composeSubsystems(const CardsGlobals &cards);
     void wireBulbStrips();
     void wireBrowser(qint16 index, BrowserControl *browser);
+    // A new element of ImgCard, wired to the cards; nullptr when the array is full.
+    ImageControl *loadCardImage();
+    // Every control of the window in one fixed order, every element of every control array
+    // included.
+    QList<WindowControl> allControls() const;
     void SetupWindow();
     void placeOuterFrame(const QRect &outer);
     void applyLayout(const WindowLayout &layout);
@@ -123,7 +134,6 @@ private:
     QImage m_background;
     WindowLayout m_layout;
     BulbRing m_ring;
-    ChooserState m_chooser;
     DragState m_drag;
     std::unique_ptr<NavigationButtons> m_buttons;
     std::unique_ptr<StatusBar> m_statusBar;
@@ -132,4 +142,6 @@ private:
     BulbPainter *m_bulbPainter;
     BulbFlasher *m_bulbFlasher;
     BulbPointer *m_bulbPointer;
+    CardChooser *m_chooser;
+    SiteCards *m_cards;
 };

@@ -36,6 +36,8 @@ public:
 
     void setVisible(bool visible) override { m_visible = visible; }
     bool isVisible() const override { return m_visible; }
+    void setEnabled(bool enabled) override { m_enabled = enabled; }
+    bool isEnabled() const override { return m_enabled; }
     void raise() override { calls << QStringLiteral("raise"); }
     void setGeometry(const QRect &rect) override { m_geometry = rect; }
     QRect geometry() const override { return m_geometry; }
@@ -47,6 +49,7 @@ public:
 
 private:
     bool m_visible = true;
+    bool m_enabled = true;
     QRect m_geometry;
 };
 

@@ -1,9 +1,9 @@
 #include "shellfixture.h"
 
-ShellFixture::ShellFixture()
+ShellFixture::ShellFixture(const CardsGlobals &cards)
 {
     platform.random.values = {0.5};
-    form = std::make_unique<FormMain>(platform.platform, QStringLiteral("http://maker.test"));
+    form = std::make_unique<FormMain>(platform.platform, QStringLiteral("http://maker.test"), cards);
     form->DoInit();
 }
 

@@ -10,7 +10,7 @@
 // A laid-out main window on fake browser instances, its first window created and current.
 struct ShellFixture
 {
-    ShellFixture();
+    explicit ShellFixture(const CardsGlobals &cards = {});
 
     FakeBrowser *browser(qint16 index) const { return platform.browsers.created.value(index - 1); }
     BrowserWindowSet &windows() const { return form->browserWindows(); }

@@ -1,0 +1,160 @@
+#include "cards/sitecards.h"
+
+#include "browser/browserwindowset.h"
+#include "browser/statusbar.h"
+#include "cards/cardchooser.h"
+#include "cards/sitesfile.h"
+#include "lights/dragstate.h"
+#include "platform/browsercontrol.h"
+#include "widgets/controlpoint.h"
+#include "widgets/lightcontrol.h"
+#include "widgets/rounding.h"
+
+#include <QFile>
+
+#include <cmath>
+
+SiteCards::SiteCards(Controls controls, CardsGlobals globals, QObject *parent)
+    : QObject(parent), m_controls(std::move(controls)), m_globals(std::move(globals))
+{
+}
+
+void SiteCards::LoadSiteCards()
+{
+    const SitesFileContents contents = ReadSitesFile(m_globals.gSitesFilePath);
+    m_keepFileAside = !contents.whole && QFile::exists(m_globals.gSitesFilePath);
+    for (const SiteCard &card : contents.cards) {
+        if (!addCard(card))
+            break;
+    }
+}
+
+void SiteCards::SaveDesktopCards()
+{
+    const QString &path = m_globals.gSitesFilePath;
+    if (m_keepFileAside) {
+        // What could not be read is not thrown away: the file is kept under another name before
+        // it is first replaced. One that cannot be read can still be moved.
+        const QString copy = SitesFileCopyPath(path);
+        QFile::remove(copy);
+        m_keepFileAside = !(QFile::copy(path, copy) || QFile::rename(path, copy));
+    }
+    // A failed save leaves the previous file in place; the cards on the window stay as they are.
+    WriteSitesFile(path, m_cards);
+}
+
+void SiteCards::CreateCardFromBulb(const QString &url, const QString &caption, qint16 dropX, qint16 dropY)
+{
+    const qint16 choice = m_controls.chooser.GetCardPicture();
+    if (choice <= 0)
+        return;
+    // Centred on the drop point, even where that puts part of the card outside the window.
+    const SiteCard card{choice, url, caption, qint16(dropX - CardSize / 2), qint16(dropY - CardSize / 2)};
+    if (!addCard(card))
+        return;
+    SaveDesktopCards();
+}
+
+bool SiteCards::addCard(const SiteCard &card)
+{
+    ImageControl *image = m_controls.loadCardImage();
+    if (!image)
+        return false;
+    m_cards.append(card);
+    image->bringToFront();
+    image->setPicture(m_controls.ImgCardOrig[card.PictureIndex - 1]->picture());
+    image->setGeometry(QRect(card.Left, card.Top, CardSize, CardSize));
+    image->show();
+    return true;
+}
+
+QPointF SiteCards::toTwips(QPointF pixels) const
+{
+    return {pixels.x() * m_globals.gTwipsPerPixelX, pixels.y() * m_globals.gTwipsPerPixelY};
+}
+
+QPoint SiteCards::toPixels(QPointF twips) const
+{
+    return {RoundToInt32(twips.x()) / m_globals.gTwipsPerPixelX, RoundToInt32(twips.y()) / m_globals.gTwipsPerPixelY};
+}
+
+void SiteCards::CardPressed(qint16 index, Qt::MouseButton button, QPointF pos)
+{
+    if (button != Qt::LeftButton)
+        return;
+    ImageControl *card = m_controls.ImgCard[index];
+    card->bringToFront();
+    DragState &drag = m_controls.drag;
+    drag.CardMouseDown = true;
+    if (drag.Dragging)
+        return;
+    // A press starts afresh: a drag that ended with the card away from the pointer brought
+    // no click to be ignored.
+    drag.SuppressClick = false;
+    drag.DragIndex = index;
+    const QPointF twips = toTwips(pos);
+    const QPoint pixels = toPixels(twips);
+    drag.GrabX = qint16(pixels.x());
+    drag.GrabY = qint16(pixels.y());
+    drag.DownX = float(twips.x());
+    drag.DownY = float(twips.y());
+    drag.StartLeft = qint16(card->left());
+    drag.StartTop = qint16(card->top());
+}
+
+void SiteCards::CardMoved(qint16 index, QPointF pos)
+{
+    DragState &drag = m_controls.drag;
+    ImageControl *card = m_controls.ImgCard[index];
+    const QPointF twips = toTwips(pos);
+    if (drag.Dragging) {
+        // The grabbed point stays under the pointer; the record changes only at the drop.
+        const QPoint pixels = toPixels(twips);
+        card->move(QPoint(card->left() + pixels.x() - drag.GrabX, card->top() + pixels.y() - drag.GrabY));
+    } else if (drag.CardMouseDown) {
+        // In twips, so that any move by a whole pixel starts the drag.
+        if (RoundToInt32(std::abs(twips.x() - drag.DownX)) > DragThresholdTwips
+            || RoundToInt32(std::abs(twips.y() - drag.DownY)) > DragThresholdTwips) {
+            drag.Dragging = true;
+            drag.DragIndex = index;
+        }
+    } else {
+        m_controls.statusBar.SetStatusBarText(GotoHint + m_cards.at(index - 1).Title);
+    }
+}
+
+void SiteCards::CardReleased(qint16 index, Qt::MouseButton button, QPointF pos)
+{
+    if (button != Qt::LeftButton)
+        return;
+    DragState &drag = m_controls.drag;
+    drag.CardMouseDown = false;
+    if (!drag.Dragging)
+        return; // the click that follows opens the card
+    drag.SuppressClick = true;
+    drag.Dragging = false;
+
+    ImageControl *card = m_controls.ImgCard[index];
+    SiteCard &record = m_cards[index - 1];
+    const QPoint pixels = toPixels(toTwips(pos));
+    const QPoint drop = ControlPointToForm(card->geometry().topLeft(), pixels.x(), pixels.y());
+    if (IsInBadDropRect(m_controls.noDropRects, qint16(drop.x()), qint16(drop.y()))) {
+        card->move(QPoint(drag.StartLeft, drag.StartTop));
+        record.Left = drag.StartLeft;
+        record.Top = drag.StartTop;
+        return;
+    }
+    record.Left = qint16(card->left());
+    record.Top = qint16(card->top());
+    SaveDesktopCards();
+}
+
+void SiteCards::CardClicked(qint16 index)
+{
+    DragState &drag = m_controls.drag;
+    if (drag.SuppressClick) {
+        drag.SuppressClick = false;
+        return;
+    }
+    m_controls.windows.currentBrowser()->Navigate(m_cards.at(index - 1).Url);
+}

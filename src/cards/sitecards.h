@@ -1,0 +1,86 @@
+#pragma once
+
+#include "cards/sitecard.h"
+#include "lights/nodroprects.h"
+
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QPointF>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class BrowserWindowSet;
+class CardChooser;
+class ImageControl;
+class StatusBar;
+struct DragState;
+
+// What the cards take from start-up.
+struct CardsGlobals
+{
+    qint16 gTwipsPerPixelX = 15;
+    qint16 gTwipsPerPixelY = 15;
+    // Where the cards are kept; with no path, none are read and none are kept.
+    QString gSitesFilePath;
+};
+
+// The cards on the main window: each a link to a page, opened by a click, moved by dragging,
+// made from a bulb dropped on the window, and kept in the sites file from one run to the next.
+// Card i (from 1) is shown by ImgCard(i).
+class SiteCards : public QObject
+{
+    Q_OBJECT
+public:
+    struct Controls
+    {
+        QList<ImageControl *> &ImgCard;
+        const std::array<ImageControl *, CardDesigns> &ImgCardOrig;
+        StatusBar &statusBar;
+        BrowserWindowSet &windows;
+        const NoDropRects &noDropRects;
+        DragState &drag;
+        CardChooser &chooser;
+        // A new, hidden element of ImgCard; nullptr when no more can be made.
+        std::function<ImageControl *()> loadCardImage;
+    };
+
+    static inline const QString GotoHint = QStringLiteral("Goto: ");
+    // Pointer moves up to this far from the press, on both axes, leave a card where it is.
+    static constexpr int DragThresholdTwips = 3;
+    static constexpr qint16 CardSize = 32;
+
+    SiteCards(Controls controls, CardsGlobals globals, QObject *parent = nullptr);
+
+    void LoadSiteCards();
+    void SaveDesktopCards();
+    // A bulb carrying url and caption was dropped at a window point outside the no-drop
+    // rectangles: the user picks a design and the card lies centred on the drop point.
+    void CreateCardFromBulb(const QString &url, const QString &caption, qint16 dropX, qint16 dropY);
+
+    // Pointer events on ImgCard(index), positions in pixels relative to the card.
+    void CardPressed(qint16 index, Qt::MouseButton button, QPointF pos);
+    void CardMoved(qint16 index, QPointF pos);
+    void CardReleased(qint16 index, Qt::MouseButton button, QPointF pos);
+    void CardClicked(qint16 index);
+
+    qint16 CardCount() const { return qint16(m_cards.size()); }
+    // Card 1 to CardCount.
+    const SiteCard &CardList(qint16 index) const { return m_cards.at(index - 1); }
+
+private:
+    // Shows the card in a new image and adds it to the list; false, and nothing changed, when
+    // no image could be made for it.
+    bool addCard(const SiteCard &card);
+    // The platform reports pointer positions over a card in twips; whole pixels come from them.
+    QPointF toTwips(QPointF pixels) const;
+    QPoint toPixels(QPointF twips) const;
+
+    Controls m_controls;
+    CardsGlobals m_globals;
+    QList<SiteCard> m_cards;
+    // The file found at start held more than the cards read from it.
+    bool m_keepFileAside = false;
+};
