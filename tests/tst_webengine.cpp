@@ -1,6 +1,8 @@
 #include "browser/browserwindowset.h"
 #include "browser/navigation.h"
 #include "bulbcells.h"
+#include "cards/sitecards.h"
+#include "cards/sitesfile.h"
 #include "fakeplatform.h"
 #include "httpserver.h"
 #include "platform/browsercontrol.h"
@@ -118,6 +120,7 @@ private slots:
     void navigationsThatLoadNothing();
     void bundledMakerSite();
     void storageOutlivesTheProgram();
+    void cardFromAnEarlierRun();
     void authenticationAndDialogs();
 };
 
@@ -522,6 +525,20 @@ void TestWebEngine::storageOutlivesTheProgram()
     second.go("/read.htm");
     QTRY_VERIFY_WITH_TIMEOUT(second.form().windowTitle().startsWith("Read elf=Pip"), LoadTimeout);
     QVERIFY(QDir(dataHome.path() + "/evergleam/engine/storage").exists());
+}
+
+void TestWebEngine::cardFromAnEarlierRun()
+{
+    Browsing b([](HttpServer &s) {
+        s.setHtml("/card.htm", "<title>Card page</title><p>Opened from a card</p>");
+        QVERIFY(WriteSitesFile(GetWindowsDir() + "sites.evg", {SiteCard{6, s.url("/card.htm"), "Card page", 8, 300}}));
+    });
+    QVERIFY(b.ok);
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    QCOMPARE(b.form().cards().CardCount(), 1);
+    QVERIFY(b.form().ImgCard[1]->isVisible());
+    b.click(QPoint(24, 316));
+    QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), "Card page - Evergleam Browser 1996", LoadTimeout);
 }
 
 void TestWebEngine::authenticationAndDialogs()

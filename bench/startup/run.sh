@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # Start-up time: from process start until the start page's onload handler reaches the loopback
 # server, for the program and for bench_minimal_browser, on one Xvfb display with fresh user
-# folders each run. Usage: bench/startup/run.sh [RUNS]   (default 7; BUILD_DIR, WARMUP, TIMEOUT)
+# folders each run. Usage: bench/startup/run.sh [RUNS]   (default 7; BUILD_DIR, WARMUP, TIMEOUT,
+# PROGRAMS, CARDS)
 #
 # In November and December the program first shows its upgrade reminder. windowwatch.py
 # answers it with Return the moment it is mapped; the time it was on screen is subtracted.
-# "evergleam-july" is the same wiring with a July clock (bench_memory_shell 1), as a check.
+# "evergleam-july" is the same wiring with a July clock (bench_memory_shell 1), as a check;
+# "evergleam-cards" is the program starting with CARDS cards (default 100) in its sites file.
 set -euo pipefail
 source "$(dirname "$0")/../common/lib.sh"
 
 runs=${1:-7}
 warmup=${WARMUP:-1}
 timeout=${TIMEOUT:-60}
-programs=(minimal evergleam evergleam-july)
+read -ra programs <<<"${PROGRAMS:-minimal evergleam evergleam-july}"
+cards=${CARDS:-100}
+"$bin/bench_cards" write "$work/sites.evg" "$cards"
 
 start_display
 start_server
@@ -36,6 +40,10 @@ run_once() {
     case $1 in
         minimal) launch "$bin/bench_minimal_browser" "$page" ;;
         evergleam) launch "$bin/evergleam" ;;
+        evergleam-cards)
+            mkdir -p "$home/data/evergleam"
+            cp "$work/sites.evg" "$home/data/evergleam/"
+            launch "$bin/evergleam" ;;
         evergleam-july) launch "$bin/bench_memory_shell" 1 0 ;;
     esac
     loaded= shown= reminder= elsewhere=
@@ -55,8 +63,7 @@ run_once() {
     stop_tree "$pid"
 }
 
-declare -A times windows last
-rounds=
+declare -A times windows last rounds
 echo "Start-up to page load, $runs runs (after $warmup warm-up), display $DISPLAY, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "(seconds: window = main window mapped, loaded = onload reported to the server)"
 for ((run = 1 - warmup; run <= runs; ++run)); do
@@ -79,10 +86,12 @@ for ((run = 1 - warmup; run <= runs; ++run)); do
         fi
     done
     # The ratio within one round, where the programs ran a few seconds apart.
-    if ((run >= 1)) && [[ -n ${last[minimal]:-} && -n ${last[evergleam]:-} ]]; then
-        rounds+=" $(awk -v e="${last[evergleam]}" -v m="${last[minimal]}" 'BEGIN { printf "%.3f", e / m }')"
-    fi
-    unset 'last[minimal]' 'last[evergleam]'
+    for name in "${programs[@]}"; do
+        if ((run >= 1)) && [[ $name != minimal && -n ${last[minimal]:-} && -n ${last[$name]:-} ]]; then
+            rounds[$name]+=" $(awk -v e="${last[$name]}" -v m="${last[minimal]}" 'BEGIN { printf "%.3f", e / m }')"
+        fi
+    done
+    last=()
     ((run >= 1)) && echo "run $run:$line" || echo "warm-up:$line"
 done
 
@@ -90,10 +99,13 @@ echo
 for name in "${programs[@]}"; do
     printf '%-16s median window %s s, loaded %s s\n' "$name" "$(median ${windows[$name]:-})" "$(median ${times[$name]:-})"
 done
-m=$(median ${times[minimal]:-}) e=$(median ${times[evergleam]:-}) j=$(median ${times[evergleam-july]:-})
-awk -v m="$m" -v e="$e" -v j="$j" 'BEGIN {
-    if (m <= 0) exit
-    printf "loaded ratio evergleam/minimal      %.3f   (goal: at most 1.15)\n", e / m
-    printf "loaded ratio evergleam-july/minimal %.3f\n", j / m }'
-echo "per-round ratios evergleam/minimal:$rounds, median $(median $rounds)"
+m=$(median ${times[minimal]:-})
+for name in "${programs[@]}"; do
+    [[ $name != minimal ]] || continue
+    # The goal holds for the program as people start it, with or without cards.
+    awk -v m="$m" -v e="$(median ${times[$name]:-})" -v n="$name" 'BEGIN {
+        if (m <= 0 || e <= 0) exit
+        printf "loaded ratio %s/minimal %.3f%s\n", n, e / m, n == "evergleam-july" ? "" : "   (goal: at most 1.15)" }'
+    [[ -z ${rounds[$name]:-} ]] || echo "per-round ratios $name/minimal:${rounds[$name]}, median $(median ${rounds[$name]})"
+done
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
