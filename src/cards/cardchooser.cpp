@@ -21,6 +21,7 @@ qint16 CardChooser::GetCardPicture()
         design->setEnabled(true);
     m_controls.PicEditCard.show();
     m_controls.PicEditCard.raise();
+    // With the address box disabled, keys go to the panel and Esc reaches the window from there.
     m_controls.PicEditCard.setFocus();
 
     m_open = true;
@@ -37,6 +38,7 @@ qint16 CardChooser::GetCardPicture()
     m_open = false;
     m_controls.PicEditCard.hide();
     RestoreAllControls();
+    // The focus goes back where it was, as after any modal dialog.
     if (focus && focus->isEnabled())
         focus->setFocus();
     return m_chosen;
