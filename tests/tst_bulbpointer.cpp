@@ -1,3 +1,4 @@
+#include "cards/cardchooser.h"
 #include "lights/bulbpointer.h"
 #include "shellfixture.h"
 #include "widgets/lightcontrol.h"
@@ -8,6 +9,7 @@
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -191,6 +193,9 @@ void TestBulbPointer::drop()
     lights.pointer.move(QPoint(drop.x(), drop.y() - 20));
     lights.pointer.move(drop);
     QVERIFY(form.drag().Dragging);
+    // A drop that makes a card opens the card chooser, which waits: cancel it.
+    if (!refused)
+        QTimer::singleShot(0, &form, [&form] { form.chooser().Cancel(); });
     lights.pointer.release(drop);
 
     QCOMPARE(lights.platform.beep.beeps, refused ? 1 : 0);

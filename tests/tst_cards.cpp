@@ -4,6 +4,7 @@
 #include "platform/browsercontrol.h"
 #include "shellfixture.h"
 #include "widgets/lightcontrol.h"
+#include "widgets/lightoverlay.h"
 #include "widgets/picturebox.h"
 
 #include <QAbstractEventDispatcher>
@@ -93,8 +94,11 @@ QHash<QObject *, bool> controlStates(FormMain &form)
     QHash<QObject *, bool> states;
     for (QTimer *timer : form.findChildren<QTimer *>(Qt::FindDirectChildrenOnly))
         states.insert(timer, timer->isActive());
-    for (QWidget *widget : form.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        states.insert(widget, widget->isEnabled());
+    // The overlay that carries the drag picture is a layer of the window, not a control.
+    for (QWidget *widget : form.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!qobject_cast<LightOverlay *>(widget))
+            states.insert(widget, widget->isEnabled());
+    }
     for (LightControl *control : form.findChildren<LightControl *>())
         states.insert(control, control->isEnabled());
     for (BrowserControl *browser : form.findChildren<BrowserControl *>())
@@ -168,6 +172,7 @@ private slots:
     void loadedAtStart();
     void newCardAfterLoading_data();
     void newCardAfterLoading();
+    void bulbDraggedOntoTheWindow();
     void chooserIsModal();
     void escapeMakesNoCard();
     void closingTheWindowWhileChoosing();
@@ -267,6 +272,39 @@ void TestCards::newCardAfterLoading()
     QCOMPARE(ReadSitesFile(f.path).cards.size(), loaded.size() + 2);
     if (keptAside)
         QCOMPARE(readAll(copy), *file);
+}
+
+// The whole way with real mouse events: a bulb pulled off its strip and dropped in the margin,
+// a design clicked in the chooser, and the card lies centred on the drop point, saved.
+void TestCards::bulbDraggedOntoTheWindow()
+{
+    CardsFixture f;
+    f.show();
+    FormMain &form = f.form();
+    emit f.shell->browser(1)->BeforeNavigate(NavigationRequest{"http://sleigh.test/"});
+    emit f.shell->browser(1)->TitleChange("Sleigh rides");
+    QWindow *window = f.window();
+    const QPoint bulb = form.RegionBulbs[0]->pos() + QPoint(8, 8);
+    const QPoint drop(20, 300);
+    QTest::mousePress(window, Qt::LeftButton, {}, bulb);
+    QTest::mouseMove(window, drop - QPoint(0, 40));
+    QTest::mouseMove(window, drop);
+    QVERIFY(form.ImgDragBulb->isVisible());
+    QTimer::singleShot(0, &form, [&] {
+        QVERIFY(form.PicEditCard->isVisible());
+        QTest::mouseClick(window, Qt::LeftButton, {}, f.designCentre(7));
+    });
+    QTest::mouseRelease(window, Qt::LeftButton, {}, drop);
+
+    const SiteCard made{7, "http://sleigh.test/", "Sleigh rides", qint16(drop.x() - 16), qint16(drop.y() - 16)};
+    QCOMPARE(f.cards().CardCount(), 1);
+    QCOMPARE(f.cards().CardList(1), made);
+    QVERIFY(f.card(1)->isVisible());
+    QCOMPARE(f.card(1)->geometry(), QRect(made.Left, made.Top, 32, 32));
+    QVERIFY(!form.PicEditCard->isVisible());
+    QVERIFY(!form.ImgDragBulb->isVisible());
+    QVERIFY(!form.drag().Dragging);
+    QCOMPARE(ReadSitesFile(f.path).cards, QList<SiteCard>{made});
 }
 
 void TestCards::chooserIsModal()
