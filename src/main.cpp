@@ -1,5 +1,6 @@
 #include "platform/beep.h"
 #include "platform/clock.h"
+#include "platform/fluidsynthmci.h"
 #include "platform/makersitescheme.h"
 #include "platform/platform.h"
 #include "platform/randomsource.h"
@@ -25,7 +26,8 @@ int main(int argc, char *argv[])
     QtScreenMetrics screen;
     QtSettingsStore settings;
     SystemBeep beep;
-    Platform platform{engine, messages, clock, random, screen, settings, beep};
+    FluidSynthMci mci(DefaultSoundFont());
+    Platform platform{engine, messages, clock, random, screen, settings, beep, mci};
 
     // Declared after the engine, so the browser views are gone before their profile.
     Startup startup(platform);

@@ -50,7 +50,7 @@ struct Browsing
         if (!dataHome.isEmpty())
             qputenv("XDG_DATA_HOME", dataHome.toLocal8Bit());
         engine = std::make_unique<WebEngine>(GetWindowsDir() + QStringLiteral("engine/"));
-        platform = std::make_unique<Platform>(Platform{*engine, messages, clock, random, screen, settings, beep});
+        platform = std::make_unique<Platform>(Platform{*engine, messages, clock, random, screen, settings, beep, mci});
         server.start();
         server.setHtml("/products/evergleambrowser/startup-10.htm", cornerPage("Start", "<p>Welcome</p>"));
         pages(server);
@@ -91,6 +91,7 @@ struct Browsing
     QtScreenMetrics screen;
     QtSettingsStore settings;
     CountingBeep beep;
+    ScriptedMci mci;
     // Views go before their engine's profile: destroyed in the reverse order.
     std::unique_ptr<WebEngine> engine;
     std::unique_ptr<Platform> platform;

@@ -7,6 +7,7 @@
 #include "platform/beep.h"
 #include "platform/browsercontrol.h"
 #include "platform/clock.h"
+#include "platform/fluidsynthmci.h"
 #include "platform/makersitescheme.h"
 #include "platform/platform.h"
 #include "platform/randomsource.h"
@@ -54,7 +55,8 @@ int main(int argc, char *argv[])
     QtScreenMetrics screen;
     QtSettingsStore settings;
     SystemBeep beep;
-    Platform platform{engine, messages, clock, random, screen, settings, beep};
+    FluidSynthMci mci(DefaultSoundFont());
+    Platform platform{engine, messages, clock, random, screen, settings, beep, mci};
 
     Startup startup(platform);
     if (!startup.Main())

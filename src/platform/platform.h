@@ -3,6 +3,7 @@
 class Beep;
 class BrowserEngine;
 class Clock;
+class MciInterface;
 class MessageBox;
 class RandomSource;
 class ScreenMetrics;
@@ -18,4 +19,5 @@ struct Platform
     ScreenMetrics &screen;
     SettingsStore &settings;
     Beep &beep;
+    MciInterface &mci;
 };

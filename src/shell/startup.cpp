@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "browser/browserwindowset.h"
+#include "music/musicbox.h"
 #include "platform/browsercontrol.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
@@ -30,6 +31,7 @@ bool Startup::Main()
     m_form = std::make_unique<FormMain>(
         m_platform, makerSite,
         CardsGlobals{m_globals.gTwipsPerPixelX, m_globals.gTwipsPerPixelY, m_globals.gSitesFilePath});
+    m_form->musicBox().ProbeSequencer();
     if (!m_form->DoInit()) {
         m_platform.messages.critical(StartupFailureText(makerSite));
         m_form->close();

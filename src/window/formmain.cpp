@@ -7,6 +7,8 @@
 #include "lights/bulbflasher.h"
 #include "lights/bulbpainter.h"
 #include "lights/bulbpointer.h"
+#include "music/musicbox.h"
+#include "music/songfolder.h"
 #include "platform/browsercontrol.h"
 #include "platform/platform.h"
 #include "platform/screenmetrics.h"
@@ -204,6 +206,13 @@ void FormMain::composeSubsystems(const CardsGlobals &cards)
     }
     connect(m_bulbPointer, &BulbPointer::cardRequested, m_cards, &SiteCards::CreateCardFromBulb);
     wireBulbStrips();
+
+    m_music = new MusicBox(MusicBox::Seams{m_platform.mci, m_platform.settings, m_platform.random},
+                           MusicBox::Controls{*ImgRadio, ImgSound, *TimerMusic},
+                           [this](const QString &text) { SetStatusBarText(text); }, MusicFolder(), this);
+    connect(TimerMusic, &QTimer::timeout, m_music, &MusicBox::TimerMusicTick);
+    connect(ImgRadio, &LightControl::clicked, m_music, &MusicBox::RadioClick);
+    connect(ImgRadio, &LightControl::mouseMoved, m_music, &MusicBox::RadioMouseMove);
 }
 
 // The four strips share one set of handlers, which hear the strip's index first.
@@ -304,11 +313,7 @@ bool FormMain::DoInit()
     m_windows->placeOnBrowserArea(w);
     m_windows->SelectBrowserWindow(w);
     m_cards->LoadSiteCards();
-    // The music button shows the stored music switch.
-    const bool musicOn = m_platform.settings.get(SettingsAppName, QStringLiteral("Music"),
-                                                 QStringLiteral("Playing"), QStringLiteral("-1"))
-        != QStringLiteral("0");
-    ImgRadio->setPicture(ImgSound[musicOn ? 1 : 0]->picture());
+    m_music->RestoreMusicState();
     return true;
 }
 
@@ -419,6 +424,16 @@ void FormMain::SaveDesktopCards()
     m_cards->SaveDesktopCards();
 }
 
+void FormMain::OpenMusicBox()
+{
+    m_music->OpenMusicBox();
+}
+
+void FormMain::CloseMusicBox()
+{
+    m_music->CloseMusicBox();
+}
+
 void FormMain::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
@@ -455,6 +470,9 @@ void FormMain::closeEvent(QCloseEvent *event)
 {
     // A card design still awaited is not chosen any more: no card is made.
     m_chooser->Cancel();
+    // The song stops with the window; nothing is saved here.
+    if (m_music->gMusicOn())
+        m_music->StopMusic();
     QWidget::closeEvent(event);
 }
 

@@ -23,6 +23,7 @@ class CardChooser;
 class ImageControl;
 class LabelControl;
 class LightLayer;
+class MusicBox;
 class Navigation;
 class PictureBox;
 class QLineEdit;
@@ -62,12 +63,16 @@ public:
                        const QString &targetFrameName, const QByteArray &postData, const QString &headers);
     // Writes every card to the sites file.
     void SaveDesktopCards();
+    // Switches the music on, starting a song at once, or off.
+    void OpenMusicBox();
+    void CloseMusicBox();
 
     BrowserWindowSet &browserWindows() { return *m_windows; }
     Navigation &navigation() { return *m_navigation; }
     BulbPainter &bulbPainter() { return *m_bulbPainter; }
     BulbFlasher &bulbFlasher() { return *m_bulbFlasher; }
     BulbPointer &bulbPointer() { return *m_bulbPointer; }
+    MusicBox &musicBox() { return *m_music; }
     // The window-level fields the layout fills: the browser area, the snow margins and the
     // no-drop rectangles, with every control's place.
     const WindowLayout &layout() const { return m_layout; }
@@ -144,4 +149,5 @@ private:
     BulbPointer *m_bulbPointer;
     CardChooser *m_chooser;
     SiteCards *m_cards;
+    MusicBox *m_music;
 };

@@ -3,6 +3,7 @@
 #include "fakebrowser.h"
 #include "platform/beep.h"
 #include "platform/clock.h"
+#include "platform/mciinterface.h"
 #include "platform/messagebox.h"
 #include "platform/platform.h"
 #include "platform/randomsource.h"
@@ -10,6 +11,7 @@
 #include "platform/settingsstore.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QStringList>
 
 
@@ -81,6 +83,46 @@ public:
     int beeps = 0;
 };
 
+// A command-string interface that answers each command by its first word from a script (by
+// default: success, no reply text) and keeps every command it was sent.
+class ScriptedMci : public MciInterface
+{
+public:
+    struct Answer
+    {
+        quint32 error = 0;
+        QByteArray reply;
+    };
+    quint32 sendString(const QByteArray &command, QByteArray &reply) override
+    {
+        sent << QString::fromLocal8Bit(command);
+        const Answer answer = answers.value(command.left(command.indexOf(' ')));
+        if (answer.error == 0) {
+            const qsizetype length = std::min(answer.reply.size(), reply.size() - 1);
+            std::copy_n(answer.reply.constData(), length, reply.data());
+            reply[length] = '\0';
+        }
+        return answer.error;
+    }
+    bool getErrorString(quint32 error, QByteArray &buffer) override
+    {
+        if (!errorTexts.contains(error))
+            return false;
+        const QByteArray text = errorTexts.value(error);
+        std::copy_n(text.constData(), std::min(text.size(), buffer.size() - 1), buffer.data());
+        buffer[std::min(text.size(), buffer.size() - 1)] = '\0';
+        return true;
+    }
+    // The commands sent with this first word.
+    QStringList sentStarting(const QString &word) const
+    {
+        return sent.filter(QRegularExpression(QLatin1Char('^') + word + QLatin1String("\\b")));
+    }
+    QHash<QByteArray, Answer> answers;
+    QHash<quint32, QByteArray> errorTexts;
+    QStringList sent;
+};
+
 // Every seam with a test double, bundled.
 struct FakePlatform
 {
@@ -91,5 +133,6 @@ struct FakePlatform
     FakeScreen screen;
     MemorySettings settings;
     CountingBeep beep;
-    Platform platform{browsers, messages, clock, random, screen, settings, beep};
+    ScriptedMci mci;
+    Platform platform{browsers, messages, clock, random, screen, settings, beep, mci};
 };
