@@ -18,7 +18,6 @@ constexpr qint64 MaxSongBytes = 16 * 1024 * 1024;
 constexpr int AudioPeriodFrames = 1024;
 constexpr int AudioPeriods = 4;
 constexpr int Polyphony = 96;
-constexpr double SynthGain = 0.5;
 
 // FluidSynth's messages while a sound output is opened, kept to tell a busy output from none.
 thread_local QByteArrayList *t_messages = nullptr;

@@ -24,6 +24,9 @@ QString DefaultSoundFont();
 class FluidSynthMci : public MciInterface
 {
 public:
+    // The synthesizer's output level: the songs peak at about two thirds of full scale.
+    static constexpr double SynthGain = 0.8;
+
     explicit FluidSynthMci(const QString &soundFont);
     ~FluidSynthMci() override;
 
