@@ -5,7 +5,10 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${EVERGLEAM_BUILD_DIR:-$ROOT/build}"
 
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgl-dev
-                qt6-base-dev qt6-webengine-dev qt6-svg-dev fonts-comic-neue)
+                qt6-base-dev qt6-webengine-dev qt6-svg-dev fonts-comic-neue
+                libfluidsynth-dev libasound2-dev timgm6mb-soundfont)
+# The song test renders every song with FluidSynth's own command-line player.
+TEST_PACKAGES=(fluidsynth)
 
 # Installs the Debian packages given that are not installed yet; nothing when all are.
 install_packages() {

@@ -7,11 +7,13 @@
 #include "shell/startupglobals.h"
 #include "shell/startuptexts.h"
 #include "testhome.h"
+#include "widgets/lightcontrol.h"
 #include "window/formmain.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QTest>
+#include <QTimer>
 
 // Records, in order, when the main window is shown and painted.
 class WindowEvents : public QObject
@@ -130,6 +132,7 @@ void TestStartup::startsUp()
     qputenv("EVERGLEAM_MAKER_SITE", "http://maker.test");
     FakePlatform fake;
     fake.clock.date = QDate(2026, 12, 15);
+    fake.mci.answers["sysinfo"] = {0, "1"};
     WindowEvents events;
     fake.browsers.onCreated = [&events](FakeBrowser *browser) {
         browser->onNavigate = [&events](const QString &url) { events.seen << "navigate " + url; };
@@ -155,6 +158,13 @@ void TestStartup::startsUp()
     QCOMPARE(events.seen.filter("navigate").size(), 1);
     QVERIFY(startup.mainWindow()->isVisible());
     QCOMPARE(startup.globals().gSitesFilePath, GetWindowsDir() + "sites.evg");
+    // The sequencer was found before the window was set up, so the switch shows the stored
+    // choice (nothing stored: on); the first song waits for the music timer.
+    FormMain &form = *startup.mainWindow();
+    QVERIFY(form.ImgRadio->isVisible());
+    QCOMPARE(form.ImgRadio->picture().cacheKey(), form.ImgSound[1]->picture().cacheKey());
+    QVERIFY(form.TimerMusic->isActive());
+    QCOMPARE(fake.mci.sent, QStringList{"sysinfo sequencer quantity"});
 }
 
 void TestStartup::failsWithoutBrowser()

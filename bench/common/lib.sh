@@ -34,6 +34,8 @@ for program in src/evergleam bench/bench_minimal_browser bench/bench_memory_mini
                bench/bench_lights bench/bench_cards; do
     cp "$build_dir/$program" "$bin/" || { echo "build the tree first (cmake --build $build_dir)" >&2; exit 1; }
 done
+# The songs go beside the program, as in the build tree, so that music on means songs to play.
+cp -r "$build_dir/src/Music" "$bin/"
 
 # wait_for_line FILE PATTERN SECONDS: true once a line of FILE matches PATTERN.
 wait_for_line() {

@@ -2,7 +2,8 @@
 # Start-up time: from process start until the start page's onload handler reaches the loopback
 # server, for the program and for bench_minimal_browser, on one Xvfb display with fresh user
 # folders each run. Usage: bench/startup/run.sh [RUNS]   (default 7; BUILD_DIR, WARMUP, TIMEOUT,
-# PROGRAMS, CARDS)
+# PROGRAMS, CARDS, MUSIC=off to start the program with its music switched off; a first start
+# has it on)
 #
 # In November and December the program first shows its upgrade reminder. windowwatch.py
 # answers it with Return the moment it is mapped; the time it was on screen is subtracted.
@@ -32,6 +33,9 @@ wait_for_line "$work/windows" '^ready' 10 || { cat "$work/windowwatch.err" >&2; 
 run_once() {
     local t0 busy helpers word stamp
     fresh_home
+    if [[ ${MUSIC:-on} == off ]]; then
+        printf '[Music]\nPlaying=0\n' >"$home/config/Quillfern Software Evergleam Browser.ini"
+    fi
     warm_page_cache
     drain_server # whatever a previous run still reported is stale
     helpers=$(tree_cpu "${cleanup_pids[@]}")
@@ -64,7 +68,7 @@ run_once() {
 }
 
 declare -A times windows last rounds
-echo "Start-up to page load, $runs runs (after $warmup warm-up), display $DISPLAY, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "Start-up to page load, $runs runs (after $warmup warm-up), music ${MUSIC:-on}, display $DISPLAY, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "(seconds: window = main window mapped, loaded = onload reported to the server)"
 for ((run = 1 - warmup; run <= runs; ++run)); do
     line=
