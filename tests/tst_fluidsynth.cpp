@@ -1,4 +1,5 @@
 #include "fakeplatform.h"
+#include "musiccontrols.h"
 #include "music/mcistrings.h"
 #include "music/musicbox.h"
 #include "platform/appnames.h"
@@ -7,7 +8,6 @@
 #include "platform/settingsstore.h"
 #include "testhome.h"
 #include "wavfile.h"
-#include "widgets/lightcontrol.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -49,10 +49,7 @@ struct RealMusic
         QFile song(songs.filePath("Short.mid"));
         if (song.open(QIODevice::WriteOnly))
             song.write(shortSong());
-        timer.setInterval(3000);
-        box = std::make_unique<MusicBox>(MusicBox::Seams{*mci, settings, random},
-                                         MusicBox::Controls{radio, {&off, &on}, timer},
-                                         [this](const QString &text) { statusBar << text; }, songs.path());
+        box = controls.makeBox({*mci, settings, random}, songs.path());
         box->ProbeSequencer();
         box->RestoreMusicState();
     }
@@ -63,11 +60,9 @@ struct RealMusic
     std::unique_ptr<FluidSynthMci> mci;
     QtSettingsStore settings;
     SystemRandom random;
-    ImageControl radio{"ImgRadio", QRect(2, 2, 32, 32), true};
-    ImageControl off{"ImgSound(0)", QRect(0, 0, 32, 32)};
-    ImageControl on{"ImgSound(1)", QRect(0, 0, 32, 32)};
-    QTimer timer;
-    QStringList statusBar;
+    MusicControls controls;
+    QStringList &statusBar = controls.statusBar;
+    QTimer &timer = controls.timer;
     std::unique_ptr<MusicBox> box;
 };
 

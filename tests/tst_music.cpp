@@ -1,4 +1,5 @@
 #include "fakeplatform.h"
+#include "musiccontrols.h"
 #include "music/musicbox.h"
 #include "platform/appnames.h"
 #include "platform/mcicommand.h"
@@ -24,23 +25,14 @@ struct MusicFixture
             QFile file(folder.filePath(song));
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
-        QPixmap offPicture(32, 32), onPicture(32, 32);
-        offPicture.fill(Qt::black);
-        onPicture.fill(Qt::white);
-        off.setPicture(offPicture);
-        on.setPicture(onPicture);
-        timer.setInterval(3000);
         mci.answers["sysinfo"] = {0, "1"};
         random.values = {0.0};
     }
 
     MusicBox &box()
     {
-        if (!m_box) {
-            m_box = std::make_unique<MusicBox>(MusicBox::Seams{mci, settings, random},
-                                               MusicBox::Controls{radio, {&off, &on}, timer},
-                                               [this](const QString &text) { statusBar << text; }, folder.path());
-        }
+        if (!m_box)
+            m_box = controls.makeBox({mci, settings, random}, folder.path());
         return *m_box;
     }
     // Probed and restored, as start-up leaves it.
@@ -50,7 +42,6 @@ struct MusicFixture
         box().RestoreMusicState();
         return box();
     }
-    bool switchShowsOn() const { return radio.picture().cacheKey() == on.picture().cacheKey(); }
     QString stored() const { return settings.get(SettingsAppName, "Music", "Playing", "(none)"); }
     // The song that the last open command named.
     QString lastOpened() const
@@ -68,11 +59,9 @@ struct MusicFixture
     ScriptedMci mci;
     MemorySettings settings;
     ScriptedRandom random;
-    ImageControl radio{"ImgRadio", QRect(2, 2, 32, 32), true};
-    ImageControl off{"ImgSound(0)", QRect(0, 0, 32, 32)};
-    ImageControl on{"ImgSound(1)", QRect(0, 0, 32, 32)};
-    QTimer timer;
-    QStringList statusBar;
+    MusicControls controls;
+    QStringList &statusBar = controls.statusBar;
+    QTimer &timer = controls.timer;
 
 private:
     std::unique_ptr<MusicBox> m_box;
@@ -133,10 +122,10 @@ void TestMusic::restoreMusicState()
 
     MusicBox &box = music.started();
     QCOMPARE(box.gHaveSequencer(), visible);
-    QCOMPARE(music.radio.isVisible(), visible);
+    QCOMPARE(music.controls.radio.isVisible(), visible);
     QCOMPARE(box.gMusicOn(), on);
     QCOMPARE(music.timer.isActive(), on);
-    QCOMPARE(music.switchShowsOn(), on);
+    QCOMPARE(music.controls.switchShowsOn(), on);
     QCOMPARE(box.gMusicHint(), "Click to play music");
     // Nothing plays before the first tick.
     QCOMPARE(music.mci.sent, QStringList{"sysinfo sequencer quantity"});
@@ -154,7 +143,7 @@ void TestMusic::songStarts()
     QCOMPARE(music.statusBar, QStringList{"Playing Winter"});
     QCOMPARE(box.gMusicHint(), "Playing Winter -- click to stop");
     QCOMPARE(box.gLastSong(), "Winter.mid");
-    QVERIFY(box.gMusicOn() && box.gSongStarted() && music.switchShowsOn() && music.timer.isActive());
+    QVERIFY(box.gMusicOn() && box.gSongStarted() && music.controls.switchShowsOn() && music.timer.isActive());
     QCOMPARE(music.stored(), "-1");
 
     box.RadioMouseMove();
@@ -164,7 +153,7 @@ void TestMusic::songStarts()
     QCOMPARE(music.mci.sent.last(), "close tunebox");
     QCOMPARE(music.statusBar.last(), "Music stopped");
     QCOMPARE(box.gMusicHint(), "Click to play music");
-    QVERIFY(!box.gMusicOn() && !music.switchShowsOn() && !music.timer.isActive());
+    QVERIFY(!box.gMusicOn() && !music.controls.switchShowsOn() && !music.timer.isActive());
     QVERIFY(box.gSongStarted());
     QCOMPARE(music.stored(), "0");
 }
@@ -202,7 +191,7 @@ void TestMusic::playFailure()
 
     box.TimerMusicTick();
     QCOMPARE(box.gMusicHint(), hint);
-    QVERIFY(!box.gMusicOn() && !box.gSongStarted() && !music.switchShowsOn() && !music.timer.isActive());
+    QVERIFY(!box.gMusicOn() && !box.gSongStarted() && !music.controls.switchShowsOn() && !music.timer.isActive());
     QCOMPARE(music.statusBar, QStringList{"Music stopped"});
     QCOMPARE(music.stored(), "0");
     QCOMPARE(box.gLastSong(), QString());
@@ -312,7 +301,7 @@ void TestMusic::switchingOffAndOn()
     box.RadioClick();
     QCOMPARE(music.mci.sent.mid(0, 2), (QStringList{"status tunebox mode", "close tunebox"}));
     QCOMPARE(music.lastOpened(), "Carol.mid");
-    QVERIFY(box.gMusicOn() && music.switchShowsOn());
+    QVERIFY(box.gMusicOn() && music.controls.switchShowsOn());
 }
 
 void TestMusic::tickWithoutSequencerStopsTheTimer()

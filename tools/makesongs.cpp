@@ -62,8 +62,8 @@ const std::map<std::string, int> Programs = {
 };
 
 // General MIDI percussion keys.
-constexpr int Kick = 36, SideStick = 37, Snare = 38, ClosedHat = 42, Crash = 49, Tambourine = 54,
-              Triangle = 81, OpenTriangle = 81, SleighShaker = 70;
+constexpr int Kick = 36, SideStick = 37, Snare = 38, ClosedHat = 42, Crash = 49, Tambourine = 54, Maracas = 70,
+              OpenTriangle = 81;
 
 struct Instrument
 {
@@ -412,8 +412,10 @@ std::vector<int> voicing(const Chord &chord, int transpose, int low, int high)
     for (int interval : chord.intervals)
         keys.push_back(place(chord.root + interval + transpose, low, low + 11));
     std::sort(keys.begin(), keys.end());
-    while (!keys.empty() && keys.back() > high)
-        keys.back() -= 12, std::sort(keys.begin(), keys.end());
+    while (!keys.empty() && keys.back() > high) {
+        keys.back() -= 12;
+        std::sort(keys.begin(), keys.end());
+    }
     return keys;
 }
 
@@ -642,9 +644,9 @@ private:
         } else if (kind == "waltz") {
             add(start, 0.25, DrumChannel, Kick, 58 * v);
             for (double o = 1; o < bar - 1e-9; o += 1)
-                add(start + o, 0.25, DrumChannel, SleighShaker, 40 * v);
+                add(start + o, 0.25, DrumChannel, Maracas, 40 * v);
         } else if (kind == "bells") {
-            add(start, 1, DrumChannel, Triangle, 40 * v);
+            add(start, 1, DrumChannel, OpenTriangle, 40 * v);
         } else {
             throw Error("unknown drums '" + kind + "'");
         }

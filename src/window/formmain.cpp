@@ -12,7 +12,6 @@
 #include "platform/browsercontrol.h"
 #include "platform/platform.h"
 #include "platform/screenmetrics.h"
-#include "platform/settingsstore.h"
 #include "platform/appnames.h"
 #include "shell/workarea.h"
 #include "window/design.h"
