@@ -164,9 +164,9 @@ FluidSynthMci::FluidSynthMci(const QString &soundFont)
 FluidSynthMci::~FluidSynthMci()
 {
     if (m_thread.isRunning()) {
-        Output *output = m_output;
-        post([output] { delete output; });
-        m_thread.quit();
+        // Behind every request still queued: the output is stopped and let go before the thread ends.
+        QMetaObject::invokeMethod(
+            m_worker, [this] { delete m_output; m_thread.quit(); }, Qt::QueuedConnection);
         m_thread.wait();
     } else {
         delete m_output;
@@ -176,9 +176,9 @@ FluidSynthMci::~FluidSynthMci()
 
 template<typename Job> void FluidSynthMci::post(Job job)
 {
-    // Lower than the user interface: loading a SoundFont takes a few hundred milliseconds.
+    // Started by the first request that needs it, so that a probe costs no thread.
     if (!m_thread.isRunning())
-        m_thread.start(QThread::LowPriority);
+        m_thread.start();
     QMetaObject::invokeMethod(m_worker, std::move(job), Qt::QueuedConnection);
 }
 
