@@ -73,6 +73,8 @@ class TestFluidSynth : public QObject
     Q_OBJECT
 private slots:
     void availability();
+    void outputFailure_data();
+    void outputFailure();
     void commandErrors();
     void playsThroughTheFileDriver();
     void missingOutputBecomesTheHint();
@@ -87,6 +89,30 @@ void TestFluidSynth::availability()
     QCOMPARE(SendMciCommand(present, "sysinfo waveaudio quantity"), "0");
     FluidSynthMci missing(QStringLiteral("/nonexistent/none.sf2"));
     QCOMPARE(SendMciCommand(missing, "sysinfo sequencer quantity"), "0");
+}
+
+void TestFluidSynth::outputFailure_data()
+{
+    QTest::addColumn<QByteArrayList>("messages");
+    QTest::addColumn<quint32>("error");
+    // FluidSynth's own messages when PulseAudio, then ALSA, would not open.
+    const QByteArray noPulse = "Failed to create PulseAudio connection, because pa_simple_new() failed with error: "
+                               "Connection refused";
+    QTest::newRow("nothing there") << QByteArrayList{noPulse, "Failed to open the \"default\" audio device"}
+                                   << quint32(MciError::NoSoundOutput);
+    QTest::newRow("card held by another program")
+        << QByteArrayList{noPulse, "The \"default\" audio device is used by another application"}
+        << quint32(MciError::SequencerPortInUse);
+    QTest::newRow("device busy") << QByteArrayList{"Failed to open /dev/dsp: Device or resource busy"}
+                                 << quint32(MciError::SequencerPortInUse);
+    QTest::newRow("no messages") << QByteArrayList{} << quint32(MciError::NoSoundOutput);
+}
+
+void TestFluidSynth::outputFailure()
+{
+    QFETCH(QByteArrayList, messages);
+    QFETCH(quint32, error);
+    QCOMPARE(OutputFailure(messages), error);
 }
 
 void TestFluidSynth::commandErrors()

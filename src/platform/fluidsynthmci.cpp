@@ -79,6 +79,15 @@ QString DefaultSoundFont()
     return {};
 }
 
+quint32 OutputFailure(const QByteArrayList &messages)
+{
+    // ALSA's words for a device that another program holds, and the system's (EBUSY).
+    const bool busy = std::any_of(messages.cbegin(), messages.cend(), [](const QByteArray &message) {
+        return message.contains("used by another application") || message.contains("Device or resource busy");
+    });
+    return busy ? MciError::SequencerPortInUse : MciError::NoSoundOutput;
+}
+
 // The synthesizer and the sound output, used only on the device's own thread.
 struct FluidSynthMci::Output
 {
@@ -125,10 +134,7 @@ struct FluidSynthMci::Output
                 break;
         }
         t_messages = nullptr;
-        const bool busy = std::any_of(messages.cbegin(), messages.cend(), [](const QByteArray &m) {
-            return m.contains("used by another application") || m.contains("busy");
-        });
-        error = opened ? 0 : busy ? MciError::SequencerPortInUse : MciError::NoSoundOutput;
+        error = opened ? 0 : OutputFailure(messages);
         return opened;
     }
 

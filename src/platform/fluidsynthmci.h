@@ -3,6 +3,7 @@
 #include "platform/mciinterface.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QMutex>
 #include <QString>
 #include <QStringList>
@@ -13,6 +14,10 @@
 // The system's General MIDI SoundFont: FluidSynth's configured default where that file exists,
 // else Debian's default-GM link or the TimGM6mb file; empty when there is none.
 QString DefaultSoundFont();
+
+// The error for sound outputs that would not open, told from FluidSynth's messages meanwhile:
+// one held by another program, or none there at all.
+quint32 OutputFailure(const QByteArrayList &messages);
 
 // A MIDI sequencer device behind command strings, played by FluidSynth. Commands return at
 // once: loading the SoundFont, opening the sound output and stopping it happen on a thread of
