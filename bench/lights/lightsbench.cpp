@@ -231,7 +231,9 @@ int onTheEngine(int repeats)
     QtScreenMetrics screen;
     QtSettingsStore settings;
     SystemBeep beep;
-    Platform platform{engine, messages, clock, random, screen, settings, beep};
+    // No sequencer: no music tick comes in between the figures.
+    ScriptedMci mci;
+    Platform platform{engine, messages, clock, random, screen, settings, beep, mci};
     Startup startup(platform);
     if (!startup.Main())
         return 1;
