@@ -83,6 +83,7 @@ struct Chord
     int root = 0;
     std::vector<int> intervals; // above the root
     int bass = -1;              // pitch class of a slash bass, -1 for the root
+    bool operator==(const Chord &) const = default;
 };
 
 struct ChordSpan
@@ -419,6 +420,19 @@ std::vector<int> voicing(const Chord &chord, int transpose, int low, int high)
     return keys;
 }
 
+// A bar's chords with each run of the same chord joined into one, for parts that hold them.
+std::vector<ChordSpan> held(const std::vector<ChordSpan> &bar)
+{
+    std::vector<ChordSpan> joined;
+    for (const auto &span : bar) {
+        if (!joined.empty() && joined.back().chord == span.chord)
+            joined.back().length += span.length;
+        else
+            joined.push_back(span);
+    }
+    return joined;
+}
+
 const ChordSpan *spanAt(const std::vector<ChordSpan> &bar, double offset)
 {
     for (const auto &span : bar) {
@@ -556,7 +570,7 @@ private:
 
         // Pad: each chord held for as long as it lasts.
         if (pass.roles[Pad].name != "none") {
-            for (const auto &span : chords) {
+            for (const auto &span : held(chords)) {
                 if (span.chord) {
                     for (int key : voicing(*span.chord, t, PadLow, PadHigh))
                         add(start + span.start, span.length * 0.98, RoleChannel[Pad], key, RoleVelocity[Pad] * v);
@@ -600,7 +614,7 @@ private:
                     add(start + o, 0.5, RoleChannel[Harmony], key, RoleVelocity[Harmony] * v * (step % 2 ? 0.85 : 1.0));
                 }
             } else if (style == "hymn") {
-                for (const auto &span : chords) {
+                for (const auto &span : held(chords)) {
                     if (span.chord) {
                         for (int key : voicing(*span.chord, t, HarmonyLow, HarmonyHigh))
                             add(start + span.start, span.length * 0.96, RoleChannel[Harmony], key, RoleVelocity[Harmony] * v);
