@@ -1,23 +1,26 @@
 #include "platform/beep.h"
 #include "platform/clock.h"
+#include "platform/dialogscheme.h"
 #include "platform/fluidsynthmci.h"
-#include "platform/makersitescheme.h"
 #include "platform/platform.h"
 #include "platform/randomsource.h"
 #include "platform/screenmetrics.h"
 #include "platform/settingsstore.h"
+#include "platform/terminationsignals.h"
 #include "platform/webengine.h"
 #include "platform/widgetmessagebox.h"
 #include "shell/paths.h"
 #include "shell/startup.h"
+#include "window/formmain.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    RegisterMakerSiteScheme();
+    RegisterEngineSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    TerminationSignals termination;
 
     WebEngine engine(GetWindowsDir() + QStringLiteral("engine/"));
     WidgetMessageBox messages;
@@ -31,6 +34,13 @@ int main(int argc, char *argv[])
 
     // Declared after the engine, so the browser views are gone before their profile.
     Startup startup(platform);
+    // Ending by a signal is closing the window.
+    QObject::connect(&termination, &TerminationSignals::received, &app, [&startup] {
+        if (FormMain *window = startup.mainWindow())
+            window->close();
+        else
+            QCoreApplication::quit();
+    });
     if (!startup.Main())
         return 1;
     return app.exec();

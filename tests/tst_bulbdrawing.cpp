@@ -243,6 +243,7 @@ void TestBulbDrawing::noPositions()
     FakeBrowser *browser = fake.browsers.created[0];
     browser->busy = true;
     emit browser->BeforeNavigate(NavigationRequest{"http://a.test/"});
+    emit browser->AddressChange("http://a.test/", true);
     emit browser->TitleChange("A");
     form.bulbFlasher().TimerBulbFlasherTimer();
     emit browser->NavigateComplete("http://a.test/");

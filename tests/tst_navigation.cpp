@@ -1,3 +1,4 @@
+#include "browser/keycommands.h"
 #include "platform/browsercontrol.h"
 #include "shellfixture.h"
 #include "widgets/lightcontrol.h"
@@ -15,6 +16,7 @@ private slots:
     void bulbRecords();
     void ringWraps();
     void samePendingUrl();
+    void addressBox_data();
     void addressBox();
     void backgroundWindow();
     void commandStates();
@@ -23,6 +25,10 @@ private slots:
     void buttonsByPointer();
     void escape();
     void revisit();
+    void keyCommands_data();
+    void keyCommands();
+    void zoomSteps_data();
+    void zoomSteps();
 };
 
 // Runs a script of browser events on window 1: "nav URL", "frame URL", "done URL", "finished",
@@ -156,13 +162,44 @@ void TestNavigation::samePendingUrl()
     QCOMPARE(keys.entries().first().second, 3);
 }
 
+// Steps: "page URL" (the page on screen changed), "user URL" (a navigation the user started),
+// "nav URL" and "frame URL" (navigations that start), "type TEXT" (the user types over the box).
+void TestNavigation::addressBox_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("page arrives") << QStringList{"page http://a.test/"} << "http://a.test/";
+    QTest::newRow("starting navigations change nothing")
+        << QStringList{"page http://a.test/", "nav http://b.test/", "frame http://a.test/inner"} << "http://a.test/";
+    QTest::newRow("the user's navigation at once") << QStringList{"page http://a.test/", "user http://b.test/"}
+                                                   << "http://b.test/";
+    QTest::newRow("typing outlasts pages") << QStringList{"page http://a.test/", "type snow", "page http://c.test/"}
+                                           << "snow";
+    QTest::newRow("the user's navigation replaces typing")
+        << QStringList{"page http://a.test/", "type snow", "user http://b.test/"} << "http://b.test/";
+    QTest::newRow("then pages show again")
+        << QStringList{"type snow", "user http://b.test/", "page http://b.test/final"} << "http://b.test/final";
+}
+
 void TestNavigation::addressBox()
 {
+    QFETCH(QStringList, steps);
+    QFETCH(QString, shown);
     ShellFixture shell;
-    play(shell, {"nav http://a.test/top"});
-    QCOMPARE(shell.form->EditUrl->text(), "http://a.test/top");
-    play(shell, {"frame http://a.test/inner"});
-    QCOMPARE(shell.form->EditUrl->text(), "http://a.test/top");
+    QLineEdit &edit = *shell.form->EditUrl;
+    for (const QString &step : steps) {
+        const QString verb = step.section(' ', 0, 0);
+        const QString arg = step.section(' ', 1);
+        if (verb == "page" || verb == "user") {
+            emit shell.browser(1)->AddressChange(arg, verb == "user");
+        } else if (verb == "type") {
+            edit.selectAll();
+            QTest::keyClicks(&edit, arg);
+        } else {
+            play(shell, {step});
+        }
+    }
+    QCOMPARE(edit.text(), shown);
 }
 
 void TestNavigation::backgroundWindow()
@@ -183,11 +220,25 @@ void TestNavigation::backgroundWindow()
     QCOMPARE(shell.record(2).Bulb(1).Title, QString());
     QCOMPARE(shell.record(2).BusyCount, 1);
 
+    // The page that arrives in the background is what its box shows on return.
+    emit shell.browser(2)->AddressChange("http://background.test/page", false);
+    QCOMPARE(shell.form->EditUrl->text(), "http://current.test/");
+
     shell.browser(2)->busy = true;
     shell.windows().SelectBrowserWindow(2);
     QVERIFY(shell.form->ImgStop->isVisible());
     QVERIFY(shell.form->ImgGoBack->isVisible());
     QVERIFY(shell.form->TimerBulbFlasher->isActive());
+    QCOMPARE(shell.form->EditUrl->text(), "http://background.test/page");
+
+    // Unless the user had typed there before leaving the window.
+    shell.form->EditUrl->end(false);
+    QTest::keyClicks(shell.form->EditUrl, "/typed");
+    shell.windows().SelectBrowserWindow(1);
+    emit shell.browser(2)->AddressChange("http://background.test/other", false);
+    shell.windows().SelectBrowserWindow(2);
+    QCOMPARE(shell.form->EditUrl->text(), "http://background.test/page/typed");
+    QVERIFY(shell.form->EditUrl->isModified());
 }
 
 void TestNavigation::commandStates()
@@ -233,7 +284,8 @@ void TestNavigation::commands()
 
     edit.setText("http://typed.test/");
     QTest::keyClick(&edit, Qt::Key_Return);
-    QCOMPARE(browser->calls.last(), "Navigate http://typed.test/");
+    // The keyboard goes on to the page once it is on its way.
+    QCOMPARE(browser->calls.mid(browser->calls.size() - 2), (QStringList{"Navigate http://typed.test/", "focusPage"}));
     QCOMPARE(edit.text(), "http://typed.test/"); // the box changes only when the navigation starts
     edit.clear();
     QTest::keyClick(&edit, Qt::Key_Enter);
@@ -319,6 +371,69 @@ void TestNavigation::revisit()
     QCOMPARE(browser->calls, (QStringList{"Stop", "Navigate http://a.test/post"}));
     QCOMPARE(browser->requests.last().PostData, "wish=snow");
     QCOMPARE(browser->requests.last().Headers, "Content-Type: text/plain\r\n");
+}
+
+void TestNavigation::keyCommands_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<KeyCommand>("command");
+    const auto ctrl = Qt::KeyboardModifiers(Qt::ControlModifier);
+    const auto ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    const auto alt = Qt::KeyboardModifiers(Qt::AltModifier);
+    const auto none = Qt::KeyboardModifiers();
+    QTest::newRow("Ctrl+L") << int(Qt::Key_L) << ctrl << KeyCommand::FocusAddressBox;
+    QTest::newRow("Alt+D") << int(Qt::Key_D) << alt << KeyCommand::FocusAddressBox;
+    QTest::newRow("F6") << int(Qt::Key_F6) << none << KeyCommand::FocusAddressBox;
+    QTest::newRow("L alone types") << int(Qt::Key_L) << none << KeyCommand::None;
+    QTest::newRow("F5") << int(Qt::Key_F5) << none << KeyCommand::Reload;
+    QTest::newRow("Ctrl+R") << int(Qt::Key_R) << ctrl << KeyCommand::Reload;
+    QTest::newRow("Ctrl+Shift+R") << int(Qt::Key_R) << ctrlShift << KeyCommand::ReloadBypassingCache;
+    QTest::newRow("Shift+F5") << int(Qt::Key_F5) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                              << KeyCommand::ReloadBypassingCache;
+    QTest::newRow("Alt+Left") << int(Qt::Key_Left) << alt << KeyCommand::Back;
+    QTest::newRow("Alt+Right") << int(Qt::Key_Right) << alt << KeyCommand::Forward;
+    QTest::newRow("Left alone moves the caret") << int(Qt::Key_Left) << none << KeyCommand::None;
+    QTest::newRow("Ctrl+plus") << int(Qt::Key_Plus) << ctrlShift << KeyCommand::ZoomIn;
+    QTest::newRow("Ctrl+=") << int(Qt::Key_Equal) << ctrl << KeyCommand::ZoomIn;
+    QTest::newRow("keypad plus") << int(Qt::Key_Plus) << (Qt::ControlModifier | Qt::KeypadModifier)
+                                 << KeyCommand::ZoomIn;
+    QTest::newRow("Ctrl+minus") << int(Qt::Key_Minus) << ctrl << KeyCommand::ZoomOut;
+    QTest::newRow("Ctrl+0") << int(Qt::Key_0) << ctrl << KeyCommand::ZoomReset;
+    QTest::newRow("Ctrl+N") << int(Qt::Key_N) << ctrl << KeyCommand::NewWindow;
+    QTest::newRow("Ctrl+Shift+N is not") << int(Qt::Key_N) << ctrlShift << KeyCommand::None;
+    QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << ctrl << KeyCommand::Quit;
+    QTest::newRow("Ctrl+Alt+Q is not") << int(Qt::Key_Q) << (Qt::ControlModifier | Qt::AltModifier)
+                                       << KeyCommand::None;
+}
+
+void TestNavigation::keyCommands()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(KeyCommand, command);
+    QCOMPARE(KeyCommandFor(key, modifiers), command);
+}
+
+void TestNavigation::zoomSteps_data()
+{
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<double>("stepped");
+    QTest::newRow("in from the page's size") << 1.0 << 1 << 1.1;
+    QTest::newRow("out from the page's size") << 1.0 << -1 << 0.9;
+    QTest::newRow("in from between steps") << 1.2 << 1 << 1.25;
+    QTest::newRow("out from between steps") << 1.2 << -1 << 1.1;
+    QTest::newRow("no further in") << 5.0 << 1 << 5.0;
+    QTest::newRow("no further out") << 0.25 << -1 << 0.25;
+}
+
+void TestNavigation::zoomSteps()
+{
+    QFETCH(double, factor);
+    QFETCH(int, direction);
+    QFETCH(double, stepped);
+    QCOMPARE(StepZoom(factor, direction), stepped);
 }
 
 QTEST_MAIN(TestNavigation)

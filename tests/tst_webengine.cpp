@@ -1,19 +1,11 @@
-#include "browser/browserwindowset.h"
 #include "browser/navigation.h"
 #include "bulbcells.h"
 #include "cards/sitecards.h"
 #include "cards/sitesfile.h"
-#include "fakeplatform.h"
-#include "httpserver.h"
+#include "enginefixture.h"
 #include "platform/browsercontrol.h"
-#include "platform/screenmetrics.h"
-#include "platform/settingsstore.h"
-#include "platform/makersitescheme.h"
-#include "platform/webengine.h"
+#include "platform/pagedialog.h"
 #include "shell/paths.h"
-#include "shell/startup.h"
-#include "testhome.h"
-#include "window/formmain.h"
 #include "widgets/lightcontrol.h"
 
 #include <QDir>
@@ -21,7 +13,7 @@
 #include <QSet>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
@@ -29,79 +21,6 @@
 
 #include <csignal>
 
-namespace {
-
-// A page whose whole top-left corner is one link or button, so a click there needs no layout.
-// Once it has drawn its first frames, and so takes input, it asks the server for /ready.
-QByteArray cornerPage(const QByteArray &title, const QByteArray &element)
-{
-    return "<!doctype html><html><head><title>" + title + "</title><style>"
-           "#corner{position:absolute;left:0;top:0;width:300px;height:150px;display:block}</style></head>"
-           "<body>" + element + "<script>requestAnimationFrame(() => requestAnimationFrame(() => "
-           "fetch('/ready')))</script></body></html>";
-}
-
-// The real program on the real engine, its maker site pointed at the test's own server.
-struct Browsing
-{
-    // With a data folder given, the browser keeps its files there rather than in a fresh one.
-    explicit Browsing(const std::function<void(HttpServer &)> &pages, const QString &dataHome = {})
-    {
-        if (!dataHome.isEmpty())
-            qputenv("XDG_DATA_HOME", dataHome.toLocal8Bit());
-        engine = std::make_unique<WebEngine>(GetWindowsDir() + QStringLiteral("engine/"));
-        platform = std::make_unique<Platform>(Platform{*engine, messages, clock, random, screen, settings, beep, mci});
-        server.start();
-        server.setHtml("/products/evergleambrowser/startup-10.htm", cornerPage("Start", "<p>Welcome</p>"));
-        pages(server);
-        qputenv("EVERGLEAM_MAKER_SITE", server.url().toLocal8Bit());
-        startup = std::make_unique<Startup>(*platform);
-        ok = startup->Main();
-        qunsetenv("EVERGLEAM_MAKER_SITE");
-    }
-
-    FormMain &form() const { return *startup->mainWindow(); }
-    BrowserWindowSet &windows() const { return form().browserWindows(); }
-    BrowserWindow &record(qint16 index = 1) const { return windows().gBrowserWindows(index); }
-    QPoint inBrowser(int x, int y) const { return QPoint(form().layout().BrowserLeft + x, form().layout().BrowserTop + y); }
-    bool idle(qint16 index = 1) const
-    {
-        return record(index).BusyCount == 0 && !windows().Browser(index)->Busy() && record(index).ReloadShown;
-    }
-    void go(const QString &path) const
-    {
-        form().EditUrl->setText(server.url(path));
-        QTest::keyClick(form().EditUrl, Qt::Key_Return);
-    }
-    void click(const QPoint &pos) const { QTest::mouseClick(form().windowHandle(), Qt::LeftButton, {}, pos); }
-    // Clicks the corner of a corner page once it takes input.
-    bool clickCorner(int readyCount = 1) const
-    {
-        if (!QTest::qWaitFor([&] { return server.requestsFor("/ready").size() >= readyCount; }, 20000))
-            return false;
-        click(inBrowser(40, 40));
-        return true;
-    }
-
-    TestHome home;
-    HttpServer server;
-    FakeMessageBox messages;
-    FixedClock clock;
-    SystemRandom random;
-    QtScreenMetrics screen;
-    QtSettingsStore settings;
-    CountingBeep beep;
-    ScriptedMci mci;
-    // Views go before their engine's profile: destroyed in the reverse order.
-    std::unique_ptr<WebEngine> engine;
-    std::unique_ptr<Platform> platform;
-    std::unique_ptr<Startup> startup;
-    bool ok = false;
-};
-
-constexpr int LoadTimeout = 20000;
-
-} // namespace
 
 class TestWebEngine : public QObject
 {
@@ -460,14 +379,19 @@ void TestWebEngine::navigationsThatLoadNothing()
         QTRY_VERIFY_WITH_TIMEOUT(b.record().BusyCount == 0 && !b.windows().Browser(1)->Busy(), LoadTimeout);
         QVERIFY(!b.form().ImgStop->isVisible());
     }
-    // A redirect is a navigation of its own; the page reached completes.
+    // A redirect belongs to the navigation that started it: one bulb, one busy count, and the
+    // page reached completes under its own address, which the box then shows.
     const qint16 before = b.record().LastBulb;
+    QSignalSpy completed(b.windows().Browser(1), &BrowserControl::NavigateComplete);
     b.go("/moved.htm");
+    QTRY_VERIFY_WITH_TIMEOUT(b.form().ImgStop->isVisible(), LoadTimeout);
+    QCOMPARE(b.record().BusyCount, 1);
     QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), "Arrived - Evergleam Browser 1996", LoadTimeout);
     QTRY_VERIFY_WITH_TIMEOUT(b.record().BusyCount == 0 && !b.windows().Browser(1)->Busy(), LoadTimeout);
-    QCOMPARE(b.record().LastBulb, before + 2);
-    QCOMPARE(b.record().Bulb(before + 2).URL, b.server.url("/arrived.htm"));
-    QCOMPARE(b.form().EditUrl->text(), b.server.url("/arrived.htm"));
+    QCOMPARE(b.record().LastBulb, before + 1);
+    QCOMPARE(b.record().Bulb(before + 1).URL, b.server.url("/moved.htm"));
+    QCOMPARE(completed.last().value(0).toString(), b.server.url("/arrived.htm"));
+    QTRY_COMPARE_WITH_TIMEOUT(b.form().EditUrl->text(), b.server.url("/arrived.htm"), LoadTimeout);
 }
 
 void TestWebEngine::bundledMakerSite()
@@ -552,37 +476,34 @@ void TestWebEngine::authenticationAndDialogs()
     });
     QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
 
-    // Answers the dialogs as a user would: the credentials first, then the page's alert.
+    // Answers the dialogs as a user would: the credentials first, then the page's alert, which
+    // shows over the page alone.
     QStringList dialogs;
     QTimer answer;
     connect(&answer, &QTimer::timeout, this, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        const QList<QLineEdit *> fields = modal->findChildren<QLineEdit *>();
-        if (fields.size() == 2) {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            const QList<QLineEdit *> fields = modal->findChildren<QLineEdit *>();
             dialogs << "credentials";
             fields[0]->setText("elf");
             fields[1]->setText("cocoa");
             QMetaObject::invokeMethod(modal, "accept");
-        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            dialogs << box->text();
-            box->accept();
+        } else if (PageDialog *alert = b.dialog()) {
+            const QStringList texts = [alert] {
+                QStringList found;
+                for (const QLabel *label : alert->findChildren<QLabel *>())
+                    found << label->text();
+                return found;
+            }();
+            dialogs << texts.join(" ");
+            QTest::keyClick(alert, Qt::Key_Return);
         }
     });
     answer.start(50);
     b.go("/workshop.htm");
     QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), "Workshop open - Evergleam Browser 1996", LoadTimeout);
-    QCOMPARE(dialogs, (QStringList{"credentials", "Ho ho ho"}));
+    QCOMPARE(dialogs, (QStringList{"credentials", b.server.url().mid(7) + " says: Ho ho ho"}));
 }
 
-int main(int argc, char *argv[])
-{
-    RegisterMakerSiteScheme();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    TestWebEngine test;
-    return QTest::qExec(&test, argc, argv);
-}
+EVERGLEAM_ENGINE_TEST_MAIN(TestWebEngine)
 
 #include "tst_webengine.moc"

@@ -7,8 +7,8 @@
 #include "platform/beep.h"
 #include "platform/browsercontrol.h"
 #include "platform/clock.h"
+#include "platform/dialogscheme.h"
 #include "platform/fluidsynthmci.h"
-#include "platform/makersitescheme.h"
 #include "platform/platform.h"
 #include "platform/randomsource.h"
 #include "platform/screenmetrics.h"
@@ -38,7 +38,7 @@ public:
 
 int main(int argc, char *argv[])
 {
-    RegisterMakerSiteScheme();
+    RegisterEngineSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     const int count = argc == 3 ? QByteArray(argv[1]).toInt() : 0;

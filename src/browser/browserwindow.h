@@ -34,6 +34,8 @@ struct BrowserWindow
     QString AddressText;
     qint16 AddressSelStart = 0;
     qint16 AddressSelLength = 0;
+    // The user has typed in the address box since the program last put an address there.
+    bool AddressModified = false;
     QString StatusText;
     BulbsByUrl PendingBulbs;
     qint16 BusyCount = 0;

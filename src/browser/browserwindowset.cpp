@@ -11,6 +11,17 @@
 #include <QListWidget>
 #include <QTimer>
 
+#include <limits>
+
+namespace {
+
+qint16 toInt16(qsizetype value)
+{
+    return qint16(qMin<qsizetype>(value, std::numeric_limits<qint16>::max()));
+}
+
+} // namespace
+
 void ResetBrowserWindow(BrowserWindow &window, qint16 bulbCount)
 {
     window.LastBulb = 0;
@@ -18,6 +29,7 @@ void ResetBrowserWindow(BrowserWindow &window, qint16 bulbCount)
     window.AddressText.clear();
     window.AddressSelStart = 0;
     window.AddressSelLength = 0;
+    window.AddressModified = false;
     window.StatusText.clear();
     window.BackShown = false;
     window.ForwardShown = false;
@@ -45,6 +57,8 @@ qint16 BrowserWindowSet::CreateBrowserWindow()
     if (!browser)
         return 0;
     browser->setVisible(false);
+    // The address box first, then the page, as the window's design orders them.
+    browser->placeInTabOrderAfter(&m_controls.EditUrl);
     m_windows.push_back(Slot{browser, BrowserWindow{}});
     ResetBrowserWindow(gBrowserWindows(n), m_ring.gBulbCount);
 
@@ -71,8 +85,10 @@ void BrowserWindowSet::SelectBrowserWindow(qint16 index)
     if (old != 0) {
         BrowserWindow &left = gBrowserWindows(old);
         left.AddressText = edit.text();
-        left.AddressSelStart = qint16(edit.hasSelectedText() ? edit.selectionStart() : edit.cursorPosition());
-        left.AddressSelLength = qint16(edit.selectedText().size());
+        // A long address keeps what of its selection fits the record.
+        left.AddressSelStart = toInt16(edit.hasSelectedText() ? edit.selectionStart() : edit.cursorPosition());
+        left.AddressSelLength = toInt16(edit.selectedText().size());
+        left.AddressModified = edit.isModified();
         left.StatusText = m_statusBar.gCurStatusBarText();
     }
 
@@ -84,6 +100,7 @@ void BrowserWindowSet::SelectBrowserWindow(qint16 index)
     const BrowserWindow &w = gBrowserWindows(index);
     edit.setText(w.AddressText);
     edit.setSelection(w.AddressSelStart, w.AddressSelLength);
+    edit.setModified(w.AddressModified);
     m_statusBar.SetStatusBarText(w.StatusText);
     if (browser->Busy())
         m_controls.TimerBulbFlasher.start();

@@ -1,6 +1,7 @@
 #include "browser/navigation.h"
 
 #include "browser/browserwindowset.h"
+#include "browser/keycommands.h"
 #include "browser/navigationbuttons.h"
 #include "lights/bulbring.h"
 #include "platform/browsercontrol.h"
@@ -31,10 +32,6 @@ void Navigation::WindowNavigating(qint16 index, const NavigationRequest &request
     const qint16 b = m_ring.WrapBulbIndex(m_windows.gBrowserWindows(index).LastBulb, 1);
     if (b != 0)
         recordBulb(index, b, request);
-
-    // Frame navigations leave the address box alone.
-    if (isCurrent(index) && request.TargetFrameName.isEmpty())
-        m_controls.EditUrl.setText(request.URL);
 }
 
 void Navigation::recordBulb(qint16 index, qint16 b, const NavigationRequest &request)
@@ -137,9 +134,35 @@ void Navigation::TitleChange(qint16 index, const QString &text)
         w.Bulb(w.LastBulb).Title = text;
 }
 
+void Navigation::AddressChange(qint16 index, const QString &url, bool startedByUser)
+{
+    if (isCurrent(index)) {
+        QLineEdit &edit = m_controls.EditUrl;
+        if (!startedByUser && edit.isModified())
+            return;
+        if (edit.text() != url)
+            edit.setText(url);
+        edit.setModified(false);
+        return;
+    }
+    BrowserWindow &w = m_windows.gBrowserWindows(index);
+    if (!startedByUser && w.AddressModified)
+        return;
+    w.AddressText = url;
+    w.AddressSelStart = 0;
+    w.AddressSelLength = 0;
+    w.AddressModified = false;
+}
+
 void Navigation::AddressEntered()
 {
-    m_windows.currentBrowser()->Navigate(m_controls.EditUrl.text());
+    BrowserControl *browser = m_windows.currentBrowser();
+    if (!browser->Navigate(m_controls.EditUrl.text()))
+        return;
+    // What was typed is on its way: from here on the box shows where the window gets to. As in
+    // every browser, the keyboard goes to the page, which scrolls at once.
+    m_controls.EditUrl.setModified(false);
+    browser->focusPage();
 }
 
 void Navigation::GoBackClicked()
@@ -188,4 +211,23 @@ void Navigation::RevisitBulb(qint16 bulb)
     const NavigationRequest request{link.URL, link.Flags, link.TargetFrameName, link.PostData, link.Headers};
     browser->Stop();
     browser->Navigate(request);
+}
+
+void Navigation::FocusAddressBox()
+{
+    m_controls.EditUrl.setFocus(Qt::ShortcutFocusReason);
+    m_controls.EditUrl.selectAll();
+}
+
+void Navigation::ReloadBypassingCache()
+{
+    BrowserControl *browser = m_windows.currentBrowser();
+    if (!browser->Busy())
+        browser->RefreshBypassingCache();
+}
+
+void Navigation::Zoom(int direction)
+{
+    BrowserControl *browser = m_windows.currentBrowser();
+    browser->setZoomFactor(direction == 0 ? 1.0 : StepZoom(browser->zoomFactor(), direction));
 }

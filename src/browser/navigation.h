@@ -39,6 +39,9 @@ public:
     void ProgressChange(qint16 index, int progress, int progressMax);
     void CommandStateChange(qint16 index, int command, bool enable);
     void TitleChange(qint16 index, const QString &text);
+    // The address a window's box is to show. Until a navigation of their own, what the user has
+    // typed there stays.
+    void AddressChange(qint16 index, const QString &url, bool startedByUser);
 
     void IncBusyCount(qint16 index);
     void DecBusyCount(qint16 index);
@@ -52,6 +55,12 @@ public:
     // Esc at the main window; true when the key is used up.
     bool EscapePressed();
     void RevisitBulb(qint16 bulb);
+    // The everyday keys: the address box with its text selected, a reload that fetches
+    // everything anew (only when Reload would reload), the current page's zoom (direction 0
+    // for the page's own size).
+    void FocusAddressBox();
+    void ReloadBypassingCache();
+    void Zoom(int direction);
 
 signals:
     // A position of the current window's ring changed and is to be drawn anew.

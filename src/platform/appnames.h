@@ -7,3 +7,11 @@ inline const QString AppTitle = QStringLiteral("Evergleam Browser 1996");
 
 // The application name under which the per-user settings store keeps the program's values.
 inline const QString SettingsAppName = QStringLiteral("Quillfern Software Evergleam Browser");
+
+// The start page is the maker site's address followed by this path.
+inline const QString StartPagePath = QStringLiteral("/products/evergleambrowser/startup-10.htm");
+
+inline QString StartPage(const QString &makerSiteAddress)
+{
+    return makerSiteAddress + StartPagePath;
+}

@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QString>
 
+class QWidget;
+
 // The values of one navigation request: what a navigation reports when it starts and what
 // must be handed back to repeat it unchanged.
 struct NavigationRequest
@@ -30,12 +32,15 @@ public:
 
     explicit BrowserControl(QObject *parent = nullptr) : QObject(parent) {}
 
-    virtual void Navigate(const QString &url) = 0;
+    // Starts loading what the user typed. False, with the page left as it is, when the text is
+    // no address (an empty text, or words such as "snow globe").
+    virtual bool Navigate(const QString &url) = 0;
     virtual void Navigate(const NavigationRequest &request) = 0;
     virtual void GoBack() = 0;
     virtual void GoForward() = 0;
     virtual void Stop() = 0;
     virtual void Refresh() = 0;
+    virtual void RefreshBypassingCache() = 0;
     virtual bool Busy() const = 0;
 
     virtual void setVisible(bool visible) = 0;
@@ -46,10 +51,21 @@ public:
     virtual void raise() = 0;
     virtual void setGeometry(const QRect &rect) = 0;
     virtual QRect geometry() const = 0;
+    // 1 is the page's own size.
+    virtual double zoomFactor() const = 0;
+    virtual void setZoomFactor(double factor) = 0;
+    // The keyboard goes to the page, as after the user clicked into it.
+    virtual void focusPage() = 0;
+    // Tab moves from previous to the page.
+    virtual void placeInTabOrderAfter(QWidget *previous) = 0;
 
 signals:
     // A navigation starts; frame navigations carry a non-empty TargetFrameName.
     void BeforeNavigate(const NavigationRequest &request);
+    // The address the window's address box is to show: the page on screen whenever it changes
+    // (a new page, a move within the page, a navigation that ended without a page), or at once
+    // the address of a navigation the user started.
+    void AddressChange(const QString &url, bool startedByUser);
     void NavigateComplete(const QString &url);
     void ProgressChange(int progress, int progressMax);
     void CommandStateChange(int command, bool enable);

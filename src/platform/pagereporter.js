@@ -11,6 +11,10 @@
     const stringify = JSON.stringify;
     const report = (kind, data) => log(token + stringify({ kind, ...data }));
 
+    // A new document in the main frame: the page has been replaced.
+    if (window.top === window)
+        report('document', {});
+
     // The engine tells when the main frame has loaded, but not when a child frame has.
     if (window.top !== window) {
         window.addEventListener('load', (event) => {
@@ -18,6 +22,57 @@
                 report('frameLoaded', { url: location.href });
         });
     }
+    // A frame whose sandbox forbids scripts cannot tell for itself; its parent sees it load.
+    const frameTags = new Set(['IFRAME', 'FRAME']);
+    document.addEventListener('load', (event) => {
+        const frame = event.target;
+        if (!event.isTrusted || !frameTags.has(frame.tagName) || !frame.hasAttribute('sandbox')
+            || frame.sandbox.contains('allow-scripts'))
+            return;
+        report('frameLoaded', { url: frame.src });
+    }, true);
+
+    // A dialog waits for the user without holding up the browser: the page's script announces
+    // it through a confirm of the engine's that carries the token (which answers too whether the
+    // engine lets this page show dialogs), then waits on a request of the dialog scheme that is
+    // answered with the user's answer.
+    const apply = Reflect.apply;
+    const text = String;
+    const parse = JSON.parse;
+    const engineConfirm = window.confirm;
+    const Request = XMLHttpRequest;
+    const open = Request.prototype.open;
+    const send = Request.prototype.send;
+    const status = Object.getOwnPropertyDescriptor(Request.prototype, 'status').get;
+    const responseText = Object.getOwnPropertyDescriptor(Request.prototype, 'responseText').get;
+    const randomValues = Crypto.prototype.getRandomValues;
+    const randomCrypto = crypto;
+    const newId = () => apply(randomValues, randomCrypto, [new Uint32Array(4)]).join('-');
+    const ask = (kind, message, defaultText) => {
+        const id = newId();
+        if (!apply(engineConfirm, window, [token + stringify({ kind, id, message, text: defaultText })]))
+            return null;
+        try {
+            const request = new Request();
+            apply(open, request, ['GET', '@DIALOG_SCHEME@:' + id, false]);
+            apply(send, request, []);
+            return apply(status, request, []) === 200 ? parse(apply(responseText, request, [])) : null;
+        } catch (error) {
+            return null;
+        }
+    };
+    const asText = (value) => (value === undefined ? '' : text(value));
+    window.alert = function alert(message) {
+        ask('alert', asText(message), '');
+    };
+    window.confirm = function confirm(message) {
+        const answer = ask('confirm', asText(message), '');
+        return answer !== null && answer.accepted === true;
+    };
+    window.prompt = function prompt(message, defaultText) {
+        const answer = ask('prompt', asText(message), asText(defaultText));
+        return answer !== null && answer.accepted === true ? text(answer.text) : null;
+    };
 
     // The engine does not reveal the body of a submitted form, so it is captured here, the way
     // the form itself encodes it, before the page leaves.

@@ -3,13 +3,17 @@
 #include "platform/browserengine.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
+class DialogSchemeHandler;
 class QWebEngineNewWindowRequest;
 class QWebEngineProfile;
 
 // Browser instances on Qt WebEngine, all sharing one profile whose cookies, cache and local
-// storage are kept in a folder of the user's data.
+// storage are kept in a folder of the user's data. Nothing of the engine starts before the
+// first instance is asked for, and none is made when the engine's helper program is missing
+// or broken: the engine would end the program at its first page.
 class WebEngine : public QObject, public BrowserEngine
 {
     Q_OBJECT
@@ -19,16 +23,35 @@ public:
 
     BrowserControl *createBrowser(QWidget *parent) override;
 
+    // Null until the first instance has been made.
     QWebEngineProfile *profile() const { return m_profile; }
     const QString &reportToken() const { return m_reportToken; }
+    DialogSchemeHandler &dialogScheme() const { return *m_dialogScheme; }
 
     // A page's request for a new window, while the program decides where it opens. The page
-    // that opens it must be the one that adopts it, so that the opener stays linked.
+    // that opens it must be the one that adopts it, so that the opener stays linked. fromUser
+    // tells that the user opened a link from the page's menu.
     QWebEngineNewWindowRequest *pendingNewWindow() const { return m_pendingNewWindow; }
-    void setPendingNewWindow(QWebEngineNewWindowRequest *request) { m_pendingNewWindow = request; }
+    bool pendingNewWindowFromUser() const { return m_pendingFromUser; }
+    void setPendingNewWindow(QWebEngineNewWindowRequest *request, bool fromUser)
+    {
+        m_pendingNewWindow = request;
+        m_pendingFromUser = fromUser;
+    }
+
+    // Ends a renderer that does not answer; the pages in it report it as terminated.
+    void endRenderer(qint64 pid);
+    // Whether the program ended this renderer, rather than it crashing on its own.
+    bool endedRenderer(qint64 pid) const { return m_endedRenderers.contains(pid); }
 
 private:
-    QWebEngineProfile *m_profile;
+    bool start();
+
+    QString m_storagePath;
+    QWebEngineProfile *m_profile = nullptr;
+    DialogSchemeHandler *m_dialogScheme = nullptr;
     QString m_reportToken;
     QWebEngineNewWindowRequest *m_pendingNewWindow = nullptr;
+    bool m_pendingFromUser = false;
+    QSet<qint64> m_endedRenderers;
 };

@@ -1,7 +1,12 @@
 #include "platform/webenginebrowser.h"
 
+#include "platform/addresstext.h"
 #include "platform/authenticationdialog.h"
 #include "platform/browserpage.h"
+#include "platform/downloadsaver.h"
+#include "platform/fullscreenview.h"
+#include "platform/pagedialogs.h"
+#include "platform/rendererwatch.h"
 #include "platform/webengine.h"
 
 #include <QAction>
@@ -9,6 +14,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineFullScreenRequest>
 #include <QWebEngineHttpRequest>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineScript>
@@ -48,18 +55,33 @@ WebEngineBrowser::WebEngineBrowser(WebEngine &engine, QWebEngineView *view)
     : BrowserControl(view),
       m_engine(engine),
       m_view(view),
-      m_page(new BrowserPage(engine.profile(), engine.reportToken(), view))
+      m_dialogs(new PageDialogs(engine.dialogScheme(), view)),
+      m_page(new BrowserPage(engine.profile(), engine.reportToken(), *m_dialogs, view)),
+      m_watch(new RendererWatch(*m_page, engine, this))
 {
     m_view->hide();
     m_view->setPage(m_page);
+    m_framesQuiet.setSingleShot(true);
+    m_framesQuiet.setInterval(FrameQuietMs);
 
     connect(m_page, &BrowserPage::navigationRequest, this, &WebEngineBrowser::onNavigationRequest);
+    connect(m_page, &BrowserPage::actionTriggered, this, &WebEngineBrowser::onActionTriggered);
     connect(m_page, &BrowserPage::pageReport, this, &WebEngineBrowser::onPageReport);
+    connect(m_page, &BrowserPage::downloadRequested, this, &WebEngineBrowser::onDownloadRequested);
     connect(m_page, &QWebEnginePage::loadProgress, this,
             [this](int progress) { emit ProgressChange(progress, ProgressMax); });
-    connect(m_page, &QWebEnginePage::loadStarted, this, [this] { m_interruption = Interruption::None; });
+    connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
+        m_interruption = Interruption::None;
+        noteRenderer();
+    });
     connect(m_page, &QWebEnginePage::loadFinished, this, &WebEngineBrowser::onLoadFinished);
     connect(m_page, &QWebEnginePage::titleChanged, this, &BrowserControl::TitleChange);
+    // The engine's address is that of the page on screen: it changes when a page arrives or
+    // moves within itself, never for a navigation that is only under way.
+    connect(m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl &url) {
+        m_historyRequested = false;
+        emit AddressChange(url.toString(), false);
+    });
     // The status bar shows the address of the link under the pointer, and nothing once it leaves.
     connect(m_page, &QWebEnginePage::linkHovered, this, &BrowserControl::StatusTextChange);
     connect(m_page->action(QWebEnginePage::Back), &QAction::changed, this,
@@ -68,57 +90,122 @@ WebEngineBrowser::WebEngineBrowser(WebEngine &engine, QWebEngineView *view)
             [this] { updateCommandState(CommandForward, QWebEnginePage::Forward, m_forwardEnabled); });
     connect(m_page, &QWebEnginePage::newWindowRequested, this, &WebEngineBrowser::onNewWindowRequested);
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &WebEngineBrowser::onRenderProcessTerminated);
+    connect(m_page, &QWebEnginePage::fullScreenRequested, this, &WebEngineBrowser::onFullScreenRequested);
+    // Nothing a page asks for (location, notifications, camera, microphone, the screen) is
+    // granted; the answer comes at once, so no page waits for it.
+    connect(m_page, &QWebEnginePage::featurePermissionRequested, this,
+            [this](const QUrl &origin, QWebEnginePage::Feature feature) {
+                m_page->setFeaturePermission(origin, feature, QWebEnginePage::PermissionDeniedByUser);
+            });
     connect(m_page, &QWebEnginePage::authenticationRequired, m_view,
             [this](const QUrl &url, QAuthenticator *authenticator) { AskForCredentials(m_view, url, authenticator); });
     connect(m_page, &QWebEnginePage::proxyAuthenticationRequired, m_view,
             [this](const QUrl &, QAuthenticator *authenticator, const QString &proxyHost) {
                 AskForCredentials(m_view, QUrl(QStringLiteral("http://") + proxyHost), authenticator);
             });
+    connect(m_dialogs, &PageDialogs::openChanged, m_watch, &RendererWatch::setPaused);
+    connect(m_dialogs, &PageDialogs::stayed, this, [this] {
+        m_requested.reset();
+        m_historyRequested = false;
+        emit AddressChange(m_page->url().toString(), false);
+    });
+    connect(&m_framesQuiet, &QTimer::timeout, this, [this] {
+        if (!m_page->isLoading())
+            endNavigations(m_openNavigations);
+    });
+}
+
+WebEngineBrowser::~WebEngineBrowser()
+{
+    delete m_fullScreen;
 }
 
 // BeforeNavigate: every request the engine asks to let through, in the main frame or in a child
-// frame. A redirect asks again and so is a navigation of its own. A reload asks too, but it
-// repeats the page in place, so it starts no navigation of the history. The engine reveals no
-// flags or headers of its own: they are those the program asked for, or the content type of a
-// form's captured body.
+// frame. A reload repeats the page in place, and a redirect goes on with the navigation it
+// belongs to: neither starts a navigation of the history. The engine reveals no flags or
+// headers of its own: they are those the program asked for, or the content type of a form's
+// captured body. A navigation the user started shows its address at once; any other shows it
+// only when its page arrives.
 void WebEngineBrowser::onNavigationRequest(const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame)
 {
-    if (type == QWebEnginePage::NavigationTypeReload)
+    if (type == QWebEnginePage::NavigationTypeReload || type == QWebEnginePage::NavigationTypeRedirect)
         return;
 
     NavigationRequest request;
-    if (isMainFrame && m_requested && sameAddress(addressOf(m_requested->URL), url))
-        request = *m_requested;
-    if (!isMainFrame)
+    bool byUser = false;
+    if (isMainFrame) {
+        if (m_requested && sameAddress(addressOf(m_requested->URL), url)) {
+            request = *m_requested;
+            byUser = true;
+        } else {
+            byUser = type == QWebEnginePage::NavigationTypeBackForward && m_historyRequested;
+        }
+        m_requested.reset();
+        m_historyRequested = false;
+    } else {
         request.TargetFrameName = FrameStandIn;
+        m_frameNavigations.append(url);
+    }
     if (type == QWebEnginePage::NavigationTypeFormSubmitted && m_submittedForm
         && sameAddress(m_submittedForm->action, url)) {
         request.PostData = m_submittedForm->body;
         request.Headers = QStringLiteral("Content-Type: %1\r\n").arg(m_submittedForm->contentType);
     }
     request.URL = url.toString();
-    m_requested.reset();
     m_submittedForm.reset();
 
-    if (isMainFrame) {
+    if (isMainFrame)
         emit StatusTextChange(tr("Opening page %1...").arg(request.URL));
-    }
     ++m_openNavigations;
     emit BeforeNavigate(request);
+    if (byUser)
+        emit AddressChange(request.URL, true);
+    watchFrames();
 }
 
-// Reports of the page-reporter script: a child frame has loaded (FrameNavigateComplete and its
-// navigation's end), or a form is being submitted with this body.
+// The history commands, whether the program or the page's menu gives them: the page is left
+// (its dialog closes), and a renderer that does not answer meanwhile is ended.
+void WebEngineBrowser::onActionTriggered(QWebEnginePage::WebAction action)
+{
+    switch (action) {
+    case QWebEnginePage::Back:
+    case QWebEnginePage::Forward:
+        m_historyRequested = true;
+        [[fallthrough]];
+    case QWebEnginePage::Reload:
+    case QWebEnginePage::ReloadAndBypassCache:
+        m_dialogs->pageLeft();
+        noteRenderer();
+        m_watch->check([this, action] { m_page->triggerAction(action); });
+        break;
+    case QWebEnginePage::Stop:
+        m_interruption = Interruption::Stopped;
+        noteRenderer();
+        m_dialogs->close();
+        m_watch->check([] {});
+        break;
+    default:
+        break;
+    }
+}
+
+// Reports of the page-reporter script: a new document in the main frame, a child frame that
+// has loaded (FrameNavigateComplete and its navigation's end), or a form being submitted with
+// this body.
 void WebEngineBrowser::onPageReport(const QJsonObject &report)
 {
     const QString kind = report.value(QStringLiteral("kind")).toString();
-    if (kind == QStringLiteral("frameLoaded")) {
+    if (kind == QStringLiteral("document")) {
+        m_dialogs->documentChanged();
+    } else if (kind == QStringLiteral("frameLoaded")) {
         const QUrl url(report.value(QStringLiteral("url")).toString());
         // A frame's first, empty document was never asked for.
         if (url.scheme() == QStringLiteral("about"))
             return;
+        m_frameNavigations.removeOne(url);
         emit NavigateComplete(url.toString());
         endNavigations(1);
+        watchFrames();
     } else if (kind == QStringLiteral("formSubmitted")
                && report.value(QStringLiteral("method")).toString() == QStringLiteral("post")) {
         m_submittedForm = SubmittedForm{QUrl(report.value(QStringLiteral("action")).toString()),
@@ -129,12 +216,15 @@ void WebEngineBrowser::onPageReport(const QJsonObject &report)
 
 // NavigateComplete with the page that was reached, then the end of every navigation still open
 // (the page's frames have all loaded by now). A load that was stopped completes nothing; one that
-// failed on its own shows the engine's error page, which the user may want to reload.
+// failed on its own shows the engine's error page, which the user may want to reload. Once
+// nothing loads, the address box shows the page on screen again, whatever was under way.
 void WebEngineBrowser::onLoadFinished(bool ok)
 {
+    noteRenderer();
     if (ok) {
         emit NavigateComplete(m_page->url().toString());
         emit StatusTextChange(tr("Done"));
+        m_watch->cancel();
     } else if (m_interruption == Interruption::None) {
         emit NavigateComplete(m_page->url().toString());
         emit StatusTextChange(tr("Could not open the page"));
@@ -143,6 +233,21 @@ void WebEngineBrowser::onLoadFinished(bool ok)
     }
     // A load that was replaced by a newer one ends only itself.
     endNavigations(m_page->isLoading() ? 1 : m_openNavigations);
+    if (m_page->isLoading())
+        return;
+    m_requested.reset();
+    m_dialogs->pageStayed();
+    emit AddressChange(m_page->url().toString(), false);
+    if (m_afterLoad)
+        std::exchange(m_afterLoad, nullptr)();
+}
+
+// The engine tells the renderer's process only when asked, and no longer once it has gone: it
+// is noted whenever the page shows activity, to tell later whether the program ended it.
+void WebEngineBrowser::noteRenderer()
+{
+    if (const qint64 pid = m_page->renderProcessPid(); pid > 0)
+        m_rendererPid = pid;
 }
 
 // ProgressChange -1: once for every navigation that was reported as started.
@@ -153,6 +258,17 @@ void WebEngineBrowser::endNavigations(int count)
         --m_openNavigations;
         emit ProgressChange(ProgressFinished, ProgressMax);
     }
+    if (m_openNavigations == 0) {
+        m_frameNavigations.clear();
+        m_framesQuiet.stop();
+    }
+}
+
+// Frames that start after their page has loaded: some never tell that they are done.
+void WebEngineBrowser::watchFrames()
+{
+    if (!m_page->isLoading() && m_openNavigations > 0)
+        m_framesQuiet.start();
 }
 
 // CommandStateChange: whenever going back or forward becomes possible or impossible.
@@ -165,44 +281,95 @@ void WebEngineBrowser::updateCommandState(int command, QWebEnginePage::WebAction
     emit CommandStateChange(command, enabled);
 }
 
-// NewWindow: a link with a target, window.open or a form with a target. A popup that a script
-// opens without the user asking is blocked; any other is handed to the program, whose new
-// browser instance adopts the engine's new page on its first Navigate.
+// NewWindow: a link with a target, window.open, a form with a target, or a link the user
+// opens from the page's menu. A popup that a script opens without the user asking is blocked;
+// any other is handed to the program, whose new browser instance adopts the engine's new page
+// on its first Navigate.
 void WebEngineBrowser::onNewWindowRequested(QWebEngineNewWindowRequest &request)
 {
-    if (!request.isUserInitiated()) {
+    const bool fromMenu = m_page->openingFromMenu();
+    if (!request.isUserInitiated() && !fromMenu) {
         emit StatusTextChange(tr("Pop-up window blocked: %1").arg(request.requestedUrl().toString()));
         return;
     }
-    m_engine.setPendingNewWindow(&request);
+    m_engine.setPendingNewWindow(&request, fromMenu);
     bool processed = false;
     emit NewWindow(NavigationRequest{request.requestedUrl().toString()}, &processed);
-    m_engine.setPendingNewWindow(nullptr);
+    m_engine.setPendingNewWindow(nullptr, false);
+}
+
+// A response the engine does not show goes to the download folder. When it was a frame's
+// navigation, that navigation ends with it.
+void WebEngineBrowser::onDownloadRequested(QWebEngineDownloadRequest *download)
+{
+    if (m_frameNavigations.removeOne(download->url()) && !m_page->isLoading()) {
+        endNavigations(1);
+        watchFrames();
+    }
+    auto *saver = new DownloadSaver(download, this);
+    connect(saver, &DownloadSaver::progress, this, &BrowserControl::StatusTextChange);
+}
+
+// The page fills the screen on a window of its own until it leaves full screen.
+void WebEngineBrowser::onFullScreenRequested(QWebEngineFullScreenRequest request)
+{
+    request.accept();
+    if (request.toggleOn() && !m_fullScreen)
+        m_fullScreen = new FullScreenView(m_page, m_view);
+    else if (!request.toggleOn() && m_fullScreen)
+        m_fullScreen->deleteLater();
 }
 
 // A renderer that crashed or was killed leaves nothing to load into: whatever was still coming is
-// cancelled, and the next navigation starts a new renderer.
+// cancelled, and the next navigation starts a new renderer. One that the program ended because
+// it did not answer is recovered at once: the window that asked does again what the user asked,
+// and any other window that shared the renderer loads its page again.
 void WebEngineBrowser::onRenderProcessTerminated()
 {
+    const bool ended = m_engine.endedRenderer(m_rendererPid);
+    m_rendererPid = 0;
     m_interruption = Interruption::Crashed;
-    m_page->triggerAction(QWebEnginePage::Stop);
+    m_dialogs->close();
+    std::function<void()> again = m_watch->takeRetry();
+    m_watch->cancel();
+    m_page->QWebEnginePage::triggerAction(QWebEnginePage::Stop);
     endNavigations(m_openNavigations);
-    emit StatusTextChange(tr("The page stopped working. Reload it or go to another page."));
+    if (!ended) {
+        emit StatusTextChange(tr("The page stopped working. Reload it or go to another page."));
+        return;
+    }
+    emit StatusTextChange(tr("The page did not respond, so it was stopped."));
+    if (!again)
+        again = [this] { m_page->triggerAction(QWebEnginePage::Reload); };
+    // The load that was under way still ends first.
+    if (m_page->isLoading())
+        m_afterLoad = again;
+    else
+        QTimer::singleShot(0, this, again);
 }
 
-void WebEngineBrowser::Navigate(const QString &url)
+bool WebEngineBrowser::Navigate(const QString &text)
 {
-    // An empty address goes nowhere.
-    if (url.trimmed().isEmpty())
-        return;
-    m_page->load(addressOf(url));
-    showViewOnceNavigated();
+    const QUrl url = AddressFromText(text);
+    if (url.isEmpty()) {
+        if (!text.trimmed().isEmpty())
+            emit StatusTextChange(tr("\"%1\" is not an address").arg(text.trimmed()));
+        return false;
+    }
+    userLoads([this, url] {
+        m_requested = NavigationRequest{url.toString()};
+        m_page->load(url);
+    });
+    return true;
 }
 
 void WebEngineBrowser::Navigate(const NavigationRequest &request)
 {
     QWebEngineNewWindowRequest *opening = m_engine.pendingNewWindow();
     if (!m_navigated && opening && sameAddress(opening->requestedUrl(), addressOf(request.URL))) {
+        // A link the user opens from the page's menu is the user's navigation.
+        if (m_engine.pendingNewWindowFromUser())
+            m_requested = request;
         opening->openIn(m_page);
         showViewOnceNavigated();
         return;
@@ -210,15 +377,28 @@ void WebEngineBrowser::Navigate(const NavigationRequest &request)
     if (request.URL.trimmed().isEmpty())
         return;
     // A named frame cannot be addressed through the engine: the page loads in the whole view.
-    m_requested = request;
     const QUrl url = addressOf(request.URL);
     if (!request.PostData.isEmpty() && url.scheme() != QStringLiteral("http") && url.scheme() != QStringLiteral("https")
         && request.Headers.contains(QStringLiteral("application/x-www-form-urlencoded"))) {
+        m_requested = request;
         postFromPage(url, request.PostData);
         return;
     }
-    m_page->load(httpRequest(request));
+    userLoads([this, request] {
+        m_requested = request;
+        m_page->load(httpRequest(request));
+    });
+}
+
+// The user sends the page elsewhere: it is left (its dialog closes), and if its renderer does
+// not answer meanwhile, it is ended and the load is done again.
+void WebEngineBrowser::userLoads(const std::function<void()> &load)
+{
+    m_dialogs->pageLeft();
+    noteRenderer();
+    load();
     showViewOnceNavigated();
+    m_watch->check(load);
 }
 
 // Until its first page is asked for, an instance has nothing to show, and the window's own
@@ -257,15 +437,23 @@ void WebEngineBrowser::GoForward()
     m_page->triggerAction(QWebEnginePage::Forward);
 }
 
+// Stop ends every navigation: the engine reports the end of a stopped page load, but not that
+// of frames that went on loading after their page.
 void WebEngineBrowser::Stop()
 {
-    m_interruption = Interruption::Stopped;
     m_page->triggerAction(QWebEnginePage::Stop);
+    if (!m_page->isLoading())
+        endNavigations(m_openNavigations);
 }
 
 void WebEngineBrowser::Refresh()
 {
     m_page->triggerAction(QWebEnginePage::Reload);
+}
+
+void WebEngineBrowser::RefreshBypassingCache()
+{
+    m_page->triggerAction(QWebEnginePage::ReloadAndBypassCache);
 }
 
 // Busy from the start of a load until nothing loads, frames included.
@@ -309,4 +497,24 @@ void WebEngineBrowser::setGeometry(const QRect &rect)
 QRect WebEngineBrowser::geometry() const
 {
     return m_view->geometry();
+}
+
+double WebEngineBrowser::zoomFactor() const
+{
+    return m_page->zoomFactor();
+}
+
+void WebEngineBrowser::setZoomFactor(double factor)
+{
+    m_page->setZoomFactor(factor);
+}
+
+void WebEngineBrowser::focusPage()
+{
+    m_view->setFocus(Qt::OtherFocusReason);
+}
+
+void WebEngineBrowser::placeInTabOrderAfter(QWidget *previous)
+{
+    QWidget::setTabOrder(previous, m_view);
 }

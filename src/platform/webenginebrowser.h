@@ -2,14 +2,22 @@
 
 #include "platform/browsercontrol.h"
 
+#include <QPointer>
+#include <QTimer>
 #include <QWebEnginePage>
 
+#include <functional>
 #include <optional>
 
 class BrowserPage;
+class FullScreenView;
+class PageDialogs;
 class QJsonObject;
+class QWebEngineDownloadRequest;
+class QWebEngineFullScreenRequest;
 class QWebEngineNewWindowRequest;
 class QWebEngineView;
+class RendererWatch;
 class WebEngine;
 
 // One browser instance on a QWebEngineView. The engine's signals become the events of
@@ -21,16 +29,22 @@ public:
     // A frame's name is not revealed by the engine; frame navigations carry this instead.
     static inline const QString FrameStandIn = QStringLiteral("_frame");
     static constexpr int ProgressMax = 100;
+    // The engine does not tell when a frame's navigation ends without a document (a 204
+    // answer, a frame removed meanwhile): one that shows no sign of life for this long after
+    // the page has loaded counts as ended.
+    static constexpr int FrameQuietMs = 3000;
 
     // Takes over the view, which it belongs to.
     WebEngineBrowser(WebEngine &engine, QWebEngineView *view);
+    ~WebEngineBrowser() override;
 
-    void Navigate(const QString &url) override;
+    bool Navigate(const QString &url) override;
     void Navigate(const NavigationRequest &request) override;
     void GoBack() override;
     void GoForward() override;
     void Stop() override;
     void Refresh() override;
+    void RefreshBypassingCache() override;
     bool Busy() const override;
 
     void setVisible(bool visible) override;
@@ -40,6 +54,10 @@ public:
     void raise() override;
     void setGeometry(const QRect &rect) override;
     QRect geometry() const override;
+    double zoomFactor() const override;
+    void setZoomFactor(double factor) override;
+    void focusPage() override;
+    void placeInTabOrderAfter(QWidget *previous) override;
 
 private:
     struct SubmittedForm
@@ -50,20 +68,32 @@ private:
     };
 
     void onNavigationRequest(const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame);
+    void onActionTriggered(QWebEnginePage::WebAction action);
     void onPageReport(const QJsonObject &report);
     void onLoadFinished(bool ok);
     void onNewWindowRequested(QWebEngineNewWindowRequest &request);
+    void onDownloadRequested(QWebEngineDownloadRequest *download);
+    void onFullScreenRequested(QWebEngineFullScreenRequest request);
     void onRenderProcessTerminated();
+    void userLoads(const std::function<void()> &load);
+    void noteRenderer();
     void endNavigations(int count);
+    void watchFrames();
     void showViewOnceNavigated();
     void postFromPage(const QUrl &url, const QByteArray &body);
     void updateCommandState(int command, QWebEnginePage::WebAction action, bool &shown);
 
     WebEngine &m_engine;
     QWebEngineView *m_view;
+    PageDialogs *m_dialogs;
     BrowserPage *m_page;
+    RendererWatch *m_watch;
+    QPointer<FullScreenView> m_fullScreen;
+    QTimer m_framesQuiet;
     // Navigations reported as started and not yet reported as ended.
     int m_openNavigations = 0;
+    // The addresses of frame navigations under way, so that a frame's download ends its own.
+    QList<QUrl> m_frameNavigations;
     bool m_navigated = false;
     bool m_visible = false;
     // Why the current load ended before its page arrived, if it did.
@@ -72,5 +102,10 @@ private:
     bool m_forwardEnabled = false;
     // The request the program last asked for, to be reported with the navigation it starts.
     std::optional<NavigationRequest> m_requested;
+    // The user asked to go back or forward: the history navigation that follows is theirs.
+    bool m_historyRequested = false;
     std::optional<SubmittedForm> m_submittedForm;
+    qint64 m_rendererPid = 0;
+    // To be done once the load that an ended renderer left behind has ended.
+    std::function<void()> m_afterLoad;
 };

@@ -5,14 +5,12 @@
 
 QString MakerSiteAddress(const SettingsStore &settings)
 {
-    const QString overridden = qEnvironmentVariable("EVERGLEAM_MAKER_SITE");
-    if (!overridden.isEmpty())
-        return overridden;
-    return settings.get(SettingsAppName, QStringLiteral("Site"), QStringLiteral("MakerSiteAddress"),
-                        DefaultMakerSiteAddress);
-}
-
-QString StartPage(const QString &makerSiteAddress)
-{
-    return makerSiteAddress + StartPagePath;
+    QString address = qEnvironmentVariable("EVERGLEAM_MAKER_SITE");
+    if (address.isEmpty())
+        address = settings.get(SettingsAppName, QStringLiteral("Site"), QStringLiteral("MakerSiteAddress"),
+                               DefaultMakerSiteAddress);
+    // Paths are appended with their own slash.
+    while (address.endsWith(QLatin1Char('/')))
+        address.chop(1);
+    return address;
 }

@@ -16,6 +16,8 @@ inline constexpr QRect Panel{73, 67, 617, 465};
 inline constexpr QSize ClientSize{785, 557};
 
 inline constexpr QRect EditUrl{72, 0, 641, 28};
+// The longest address the address box takes: 2 MB, as long as addresses get in browsers.
+inline constexpr int MaxAddressLength = 2 * 1024 * 1024;
 inline constexpr QRect PicStatusBar{72, 26, 641, 22};
 inline constexpr std::array<QRect, 4> RegionBulbs{QRect{72, 52, 641, 14}, QRect{712, 65, 17, 456},
                                                   QRect{72, 520, 641, 14}, QRect{56, 65, 17, 456}};

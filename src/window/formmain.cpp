@@ -1,6 +1,7 @@
 #include "window/formmain.h"
 
 #include "browser/browserwindowset.h"
+#include "browser/keycommands.h"
 #include "browser/navigation.h"
 #include "browser/statusbar.h"
 #include "cards/cardchooser.h"
@@ -12,6 +13,7 @@
 #include "platform/browsercontrol.h"
 #include "platform/platform.h"
 #include "platform/screenmetrics.h"
+#include "platform/settingsstore.h"
 #include "platform/appnames.h"
 #include "shell/workarea.h"
 #include "window/design.h"
@@ -54,7 +56,7 @@ QIcon designWindowIcon()
 } // namespace
 
 FormMain::FormMain(Platform &platform, const QString &makerSiteAddress, const CardsGlobals &cards)
-    : m_platform(platform), m_lights(new LightLayer(*this))
+    : m_platform(platform), m_makerSiteAddress(makerSiteAddress), m_lights(new LightLayer(*this))
 {
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(AppTitle);
@@ -79,6 +81,7 @@ void FormMain::createControls(const QString &makerSiteAddress)
     EditUrl = new QLineEdit(makerSiteAddress, this);
     EditUrl->setObjectName(QStringLiteral("EditUrl"));
     EditUrl->setGeometry(Design::EditUrl);
+    EditUrl->setMaxLength(Design::MaxAddressLength);
     EditUrl->setFont(DesignFont(Design::ComicSans, Design::EditUrlPoints));
     QPalette editPalette = EditUrl->palette();
     editPalette.setColor(QPalette::Base, Design::Green);
@@ -250,6 +253,8 @@ void FormMain::wireBrowser(qint16 index, BrowserControl *browser)
             [nav, index](int command, bool enable) { nav->CommandStateChange(index, command, enable); });
     connect(browser, &BrowserControl::TitleChange, nav,
             [nav, index](const QString &text) { nav->TitleChange(index, text); });
+    connect(browser, &BrowserControl::AddressChange, nav,
+            [nav, index](const QString &url, bool startedByUser) { nav->AddressChange(index, url, startedByUser); });
     connect(browser, &BrowserControl::StatusTextChange, this,
             [this, index](const QString &text) { m_statusBar->StatusTextChange(index, text); });
     connect(browser, &BrowserControl::NewWindow, m_windows, &BrowserWindowSet::NewWindow);
@@ -475,20 +480,90 @@ void FormMain::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
+// The window sees every key, and every press of the mouse's back and forward buttons, before
+// the control under them does, a page included.
 bool FormMain::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->key() != Qt::Key_Escape)
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
+        && type != QEvent::MouseButtonDblClick)
         return false;
-    // Each key is seen once, on its way to the focus widget (or to the window when none has it).
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget || widget->window() != this)
         return false;
+    if (type != QEvent::KeyPress)
+        return historyButton(*static_cast<QMouseEvent *>(event));
+    // Each key is seen once, on its way to the focus widget (or to the window when none has it).
     if (widget != QApplication::focusWidget() && widget != this)
         return false;
-    // While the card chooser waits, Esc cancels it and goes on to the focus unchanged.
-    if (m_chooser->ChooserOpen()) {
-        m_chooser->Cancel();
-        return false;
+    return keyPressed(*static_cast<QKeyEvent *>(event));
+}
+
+// True when the key is used up.
+bool FormMain::keyPressed(const QKeyEvent &key)
+{
+    if (key.key() == Qt::Key_Escape) {
+        // While the card chooser waits, Esc cancels it and goes on to the focus unchanged.
+        if (m_chooser->ChooserOpen()) {
+            m_chooser->Cancel();
+            return false;
+        }
+        return m_navigation->EscapePressed();
     }
-    return m_navigation->EscapePressed();
+    // Every control is disabled while the chooser waits.
+    if (m_chooser->ChooserOpen())
+        return false;
+    switch (KeyCommandFor(key.key(), key.modifiers())) {
+    case KeyCommand::None:
+        return false;
+    case KeyCommand::FocusAddressBox:
+        m_navigation->FocusAddressBox();
+        break;
+    case KeyCommand::Reload:
+        m_navigation->ReloadClicked();
+        break;
+    case KeyCommand::ReloadBypassingCache:
+        m_navigation->ReloadBypassingCache();
+        break;
+    case KeyCommand::Back:
+        m_navigation->GoBackClicked();
+        break;
+    case KeyCommand::Forward:
+        m_navigation->GoForwardClicked();
+        break;
+    case KeyCommand::ZoomIn:
+        m_navigation->Zoom(1);
+        break;
+    case KeyCommand::ZoomOut:
+        m_navigation->Zoom(-1);
+        break;
+    case KeyCommand::ZoomReset:
+        m_navigation->Zoom(0);
+        break;
+    case KeyCommand::NewWindow: {
+        // Made as a page's new window is.
+        bool processed = false;
+        m_windows->NewWindow(NavigationRequest{StartPage(m_makerSiteAddress)}, &processed);
+        break;
+    }
+    case KeyCommand::Quit:
+        close();
+        break;
+    }
+    return true;
+}
+
+// The mouse's back and forward buttons do what the Back and Forward buttons do; the rest of
+// their clicks is used up with them.
+bool FormMain::historyButton(const QMouseEvent &mouse)
+{
+    if (mouse.button() != Qt::BackButton && mouse.button() != Qt::ForwardButton)
+        return false;
+    if (mouse.type() == QEvent::MouseButtonPress && !m_chooser->ChooserOpen()) {
+        if (mouse.button() == Qt::BackButton)
+            m_navigation->GoBackClicked();
+        else
+            m_navigation->GoForwardClicked();
+    }
+    return true;
 }

@@ -26,7 +26,9 @@ class LightLayer;
 class MusicBox;
 class Navigation;
 class PictureBox;
+class QKeyEvent;
 class QLineEdit;
+class QMouseEvent;
 class QListWidget;
 class QTimer;
 class StatusBar;
@@ -132,8 +134,11 @@ private:
     void SetupWindow();
     void placeOuterFrame(const QRect &outer);
     void applyLayout(const WindowLayout &layout);
+    bool keyPressed(const QKeyEvent &key);
+    bool historyButton(const QMouseEvent &mouse);
 
     Platform &m_platform;
+    QString m_makerSiteAddress;
     LightLayer *m_lights;
     QImage m_surface;
     QImage m_background;

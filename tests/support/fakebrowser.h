@@ -15,11 +15,12 @@ class FakeBrowser : public BrowserControl
 public:
     using BrowserControl::BrowserControl;
 
-    void Navigate(const QString &url) override
+    bool Navigate(const QString &url) override
     {
         calls << QStringLiteral("Navigate ") + url;
         if (onNavigate)
             onNavigate(url);
+        return !url.trimmed().isEmpty();
     }
     void Navigate(const NavigationRequest &request) override
     {
@@ -32,6 +33,7 @@ public:
     void GoForward() override { calls << QStringLiteral("GoForward"); }
     void Stop() override { calls << QStringLiteral("Stop"); }
     void Refresh() override { calls << QStringLiteral("Refresh"); }
+    void RefreshBypassingCache() override { calls << QStringLiteral("RefreshBypassingCache"); }
     bool Busy() const override { return busy; }
 
     void setVisible(bool visible) override { m_visible = visible; }
@@ -41,11 +43,16 @@ public:
     void raise() override { calls << QStringLiteral("raise"); }
     void setGeometry(const QRect &rect) override { m_geometry = rect; }
     QRect geometry() const override { return m_geometry; }
+    double zoomFactor() const override { return zoom; }
+    void setZoomFactor(double factor) override { zoom = factor; }
+    void focusPage() override { calls << QStringLiteral("focusPage"); }
+    void placeInTabOrderAfter(QWidget *) override {}
 
     QStringList calls;
     QList<NavigationRequest> requests;
     std::function<void(const QString &)> onNavigate;
     bool busy = false;
+    double zoom = 1;
 
 private:
     bool m_visible = true;

@@ -77,6 +77,7 @@ void HttpServer::respond(QTcpSocket *socket, const Request &request)
             + "\r\nCache-Control: no-store\r\nConnection: close\r\n";
         if (!page.location.isEmpty())
             head += "Location: " + page.location + "\r\n";
+        head += page.headers;
         if (page.status == 401)
             head += "WWW-Authenticate: Basic realm=\"North Pole\"\r\n";
         target->write(head + "\r\n" + page.body);

@@ -22,6 +22,8 @@ public:
         // When set, the page asks for HTTP Basic authentication until a request carries these
         // credentials ("user:password").
         QByteArray credentials;
+        // Further header lines, each ending in "\r\n".
+        QByteArray headers;
     };
 
     struct Request

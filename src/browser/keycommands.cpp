@@ -1,0 +1,73 @@
+#include "browser/keycommands.h"
+
+#include <array>
+
+namespace {
+
+// The zoom steps people know from other browsers, within what the engine can show.
+constexpr std::array<double, 17> ZoomFactors{0.25, 0.33, 0.5, 0.67, 0.75, 0.8, 0.9, 1.0, 1.1,
+                                             1.25, 1.5, 1.75, 2.0, 2.5, 3.0, 4.0, 5.0};
+// Factors this close count as the same step.
+constexpr double ZoomTolerance = 0.001;
+
+} // namespace
+
+KeyCommand KeyCommandFor(int key, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers held =
+        modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool none = held == Qt::NoModifier;
+    const bool ctrl = held == Qt::ControlModifier;
+    const bool ctrlShift = held == (Qt::ControlModifier | Qt::ShiftModifier);
+    const bool alt = held == Qt::AltModifier;
+
+    switch (key) {
+    case Qt::Key_L:
+        return ctrl ? KeyCommand::FocusAddressBox : KeyCommand::None;
+    case Qt::Key_D:
+        return alt ? KeyCommand::FocusAddressBox : KeyCommand::None;
+    case Qt::Key_F6:
+        return none ? KeyCommand::FocusAddressBox : KeyCommand::None;
+    case Qt::Key_F5:
+        if (none)
+            return KeyCommand::Reload;
+        return ctrl || held == Qt::ShiftModifier ? KeyCommand::ReloadBypassingCache : KeyCommand::None;
+    case Qt::Key_R:
+        if (ctrl)
+            return KeyCommand::Reload;
+        return ctrlShift ? KeyCommand::ReloadBypassingCache : KeyCommand::None;
+    case Qt::Key_Left:
+        return alt ? KeyCommand::Back : KeyCommand::None;
+    case Qt::Key_Right:
+        return alt ? KeyCommand::Forward : KeyCommand::None;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        return ctrl || ctrlShift ? KeyCommand::ZoomIn : KeyCommand::None;
+    case Qt::Key_Minus:
+        return ctrl ? KeyCommand::ZoomOut : KeyCommand::None;
+    case Qt::Key_0:
+        return ctrl ? KeyCommand::ZoomReset : KeyCommand::None;
+    case Qt::Key_N:
+        return ctrl ? KeyCommand::NewWindow : KeyCommand::None;
+    case Qt::Key_Q:
+        return ctrl ? KeyCommand::Quit : KeyCommand::None;
+    default:
+        return KeyCommand::None;
+    }
+}
+
+double StepZoom(double factor, int direction)
+{
+    if (direction > 0) {
+        for (const double step : ZoomFactors) {
+            if (step > factor + ZoomTolerance)
+                return step;
+        }
+        return ZoomFactors.back();
+    }
+    for (auto step = ZoomFactors.rbegin(); step != ZoomFactors.rend(); ++step) {
+        if (*step < factor - ZoomTolerance)
+            return *step;
+    }
+    return ZoomFactors.front();
+}

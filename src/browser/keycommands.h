@@ -1,0 +1,24 @@
+#pragma once
+
+#include <Qt>
+
+// What the everyday keys of a browser do, wherever the keyboard focus is.
+enum class KeyCommand {
+    None,
+    FocusAddressBox,      // Ctrl+L, Alt+D, F6
+    Reload,               // F5, Ctrl+R
+    ReloadBypassingCache, // Ctrl+Shift+R, Shift+F5, Ctrl+F5
+    Back,                 // Alt+Left
+    Forward,              // Alt+Right
+    ZoomIn,               // Ctrl+plus (or Ctrl+=, the same key unshifted)
+    ZoomOut,              // Ctrl+minus
+    ZoomReset,            // Ctrl+0
+    NewWindow,            // Ctrl+N
+    Quit,                 // Ctrl+Q
+};
+
+// The command of a key pressed with these modifiers; keypad keys count as the same keys.
+KeyCommand KeyCommandFor(int key, Qt::KeyboardModifiers modifiers);
+
+// The zoom factor one usual step above (direction > 0) or below (direction < 0) factor.
+double StepZoom(double factor, int direction);

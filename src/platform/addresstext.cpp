@@ -1,0 +1,30 @@
+#include "platform/addresstext.h"
+
+#include <QSet>
+
+namespace {
+
+// Schemes whose addresses name a host.
+bool needsHost(const QString &scheme)
+{
+    static const QSet<QString> schemes{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("ftp"),
+                                       QStringLiteral("ws"), QStringLiteral("wss")};
+    return schemes.contains(scheme);
+}
+
+} // namespace
+
+QUrl AddressFromText(const QString &text)
+{
+    const QString typed = text.trimmed();
+    if (typed.isEmpty())
+        return {};
+    // Written out with its scheme, an address is taken as it is or not at all: a guess would
+    // only turn it into some other address.
+    const QUrl url = typed.contains(QStringLiteral("://")) ? QUrl(typed, QUrl::StrictMode) : QUrl::fromUserInput(typed);
+    if (!url.isValid() || url.scheme().isEmpty())
+        return {};
+    if (needsHost(url.scheme()) && url.host().isEmpty())
+        return {};
+    return url;
+}

@@ -1,0 +1,137 @@
+#include "platform/pagedialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+PageDialog::PageDialog(Kind kind, const QString &site, const QString &message, const QString &defaultText,
+                       bool offerToStop, QWidget *view)
+    : QFrame(view)
+{
+    setObjectName(QStringLiteral("PageDialog"));
+    setFrameShape(QFrame::Box);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Window);
+    hide();
+
+    auto *layout = new QVBoxLayout(this);
+    auto *heading = new QLabel(kind == Kind::Leave ? tr("Leave this page?") : tr("%1 says:").arg(site));
+    heading->setTextFormat(Qt::PlainText);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    layout->addWidget(heading);
+
+    auto *body = new QLabel(kind == Kind::Leave ? tr("Changes you made may not be saved.") : message);
+    // A page's text is shown as it is: no markup of its own can dress the dialog up.
+    body->setTextFormat(Qt::PlainText);
+    body->setWordWrap(true);
+    body->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(body);
+
+    if (kind == Kind::Prompt) {
+        m_field = new QLineEdit(defaultText);
+        m_field->selectAll();
+        layout->addWidget(m_field);
+    }
+    if (offerToStop) {
+        m_stop = new QCheckBox(tr("Don't let this page show more dialogs"));
+        layout->addWidget(m_stop);
+    }
+
+    auto *buttons = new QDialogButtonBox;
+    QPushButton *ok = nullptr;
+    if (kind == Kind::Leave) {
+        ok = buttons->addButton(tr("Leave"), QDialogButtonBox::AcceptRole);
+        buttons->addButton(tr("Stay"), QDialogButtonBox::RejectRole);
+    } else {
+        ok = buttons->addButton(QDialogButtonBox::Ok);
+        if (kind != Kind::Alert)
+            buttons->addButton(QDialogButtonBox::Cancel);
+    }
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { finish(true); });
+    connect(buttons, &QDialogButtonBox::rejected, this, [this] { finish(false); });
+    layout->addWidget(buttons);
+    m_default = m_field ? static_cast<QWidget *>(m_field) : ok;
+
+    view->installEventFilter(this);
+}
+
+void PageDialog::open()
+{
+    place();
+    show();
+    raise();
+    // The dialog takes the keyboard only from its own page: a page that keeps asking must not
+    // keep the user from typing elsewhere, in the address box above all.
+    QWidget *focus = QApplication::focusWidget();
+    if ((focus && parentWidget()->isAncestorOf(focus)) || (!focus && window()->isActiveWindow()))
+        m_default->setFocus(Qt::OtherFocusReason);
+}
+
+void PageDialog::dismiss()
+{
+    finish(false);
+}
+
+QString PageDialog::text() const
+{
+    return m_field ? m_field->text() : QString();
+}
+
+bool PageDialog::stopRequested() const
+{
+    return m_stop && m_stop->isChecked();
+}
+
+void PageDialog::finish(bool accepted)
+{
+    if (m_done)
+        return;
+    m_done = true;
+    // The keyboard goes back to the page it was taken from.
+    if (isAncestorOf(QApplication::focusWidget()))
+        parentWidget()->setFocus(Qt::OtherFocusReason);
+    hide();
+    emit answered(accepted);
+}
+
+void PageDialog::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (auto *button = qobject_cast<QPushButton *>(focusWidget()))
+            button->click();
+        else
+            finish(true);
+        return;
+    case Qt::Key_Escape:
+        finish(false);
+        return;
+    default:
+        QFrame::keyPressEvent(event);
+    }
+}
+
+bool PageDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        place();
+    return QFrame::eventFilter(watched, event);
+}
+
+// Near the top of the page, across its middle.
+void PageDialog::place()
+{
+    const QWidget *view = parentWidget();
+    const int width = qMin(MaxWidth, view->width() - 2 * Margin);
+    const int height = qMin(layout()->heightForWidth(width) > 0 ? layout()->heightForWidth(width) : sizeHint().height(),
+                            view->height() - 2 * Margin);
+    setGeometry((view->width() - width) / 2, Margin, width, height);
+}
