@@ -11,7 +11,6 @@
 #include "platform/widgetmessagebox.h"
 #include "shell/paths.h"
 #include "shell/startup.h"
-#include "window/formmain.h"
 
 #include <QApplication>
 
@@ -34,13 +33,6 @@ int main(int argc, char *argv[])
 
     // Declared after the engine, so the browser views are gone before their profile.
     Startup startup(platform);
-    // Ending by a signal is closing the window.
-    QObject::connect(&termination, &TerminationSignals::received, &app, [&startup] {
-        if (FormMain *window = startup.mainWindow())
-            window->close();
-        else
-            QCoreApplication::quit();
-    });
     if (!startup.Main())
         return 1;
     return app.exec();

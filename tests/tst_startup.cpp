@@ -1,4 +1,6 @@
 #include "fakeplatform.h"
+#include "platform/enginehelper.h"
+#include "platform/webengine.h"
 #include "platform/makersitehandler.h"
 #include "shell/makersite.h"
 #include "shell/paths.h"
@@ -12,6 +14,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -44,6 +49,9 @@ private slots:
     void reminderDue();
     void startsUp();
     void failsWithoutBrowser();
+    void engineHelper_data();
+    void engineHelper();
+    void makerSiteAddress_data();
     void makerSiteAddress();
     void makerSiteResources_data();
     void makerSiteResources();
@@ -191,16 +199,103 @@ void TestStartup::failsWithoutBrowser()
     QVERIFY(fake.browsers.created.isEmpty());
 }
 
+// A helper program that is missing or broken: the engine would end the program at its first
+// page, so no browser window is made, and start-up fails with its message.
+void TestStartup::engineHelper_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("executable");
+    QTest::addColumn<bool>("usable");
+    QFile installed(QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + "/QtWebEngineProcess");
+    QVERIFY(installed.open(QIODevice::ReadOnly));
+    const QByteArray program = installed.readAll();
+    QTest::newRow("installed") << installed.fileName() << QByteArray() << true << true;
+    QTest::newRow("missing") << "/nonexistent/QtWebEngineProcess" << QByteArray() << true << false;
+    QTest::newRow("a folder") << "folder" << QByteArray() << true << false;
+    QTest::newRow("empty") << "file" << QByteArray() << true << false;
+    QTest::newRow("text") << "file" << QByteArray("Ho ho ho") << true << false;
+    QTest::newRow("a script") << "file" << QByteArray("#!/bin/sh\nexec true\n") << true << true;
+    QTest::newRow("not executable") << "file" << program << false << false;
+    QTest::newRow("cut short") << "file" << program.left(program.size() / 2) << true << false;
+    QTest::newRow("a copy") << "file" << program << true << true;
+}
+
+void TestStartup::engineHelper()
+{
+    QFETCH(QString, where);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, executable);
+    QFETCH(bool, usable);
+    QTemporaryDir dir;
+    QString helper = where;
+    if (where == "folder") {
+        helper = dir.path();
+    } else if (where == "file") {
+        QFile file(dir.filePath("QtWebEngineProcess"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        if (executable)
+            file.setPermissions(file.permissions() | QFile::ExeOwner);
+        helper = file.fileName();
+    }
+    qputenv("QTWEBENGINEPROCESS_PATH", helper.toLocal8Bit());
+    const bool found = EngineHelperUsable();
+    TestHome home;
+    FakeMessageBox messages;
+    FixedClock clock;
+    ScriptedRandom random;
+    FakeScreen screen;
+    MemorySettings settings;
+    CountingBeep beep;
+    ScriptedMci mci;
+    WebEngine engine(GetWindowsDir() + "engine/");
+    Platform platform{engine, messages, clock, random, screen, settings, beep, mci};
+    // Only the check of the helper is wanted here: a usable one would start the engine.
+    std::unique_ptr<Startup> startup;
+    if (!usable)
+        startup = std::make_unique<Startup>(platform);
+    const bool started = startup && startup->Main();
+    qunsetenv("QTWEBENGINEPROCESS_PATH");
+
+    QCOMPARE(found, usable);
+    if (usable)
+        return;
+    QVERIFY(!started);
+    QCOMPARE(messages.shown.size(), 1);
+    QVERIFY(messages.shown[0].startsWith("critical: Evergleam Browser cannot startup!"));
+    QVERIFY(!startup->mainWindow()->isVisible());
+}
+
+void TestStartup::makerSiteAddress_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QByteArray>("environment");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("bundled site") << QString() << QByteArray() << DefaultMakerSiteAddress;
+    QTest::newRow("stored") << "https://quillfern.example" << QByteArray() << "https://quillfern.example";
+    QTest::newRow("stored with a slash") << "https://quillfern.example/" << QByteArray() << "https://quillfern.example";
+    QTest::newRow("environment first") << "https://quillfern.example" << QByteArray("http://127.0.0.1:8080")
+                                       << "http://127.0.0.1:8080";
+    QTest::newRow("environment with slashes") << QString() << QByteArray("http://127.0.0.1:8080//")
+                                              << "http://127.0.0.1:8080";
+}
+
 void TestStartup::makerSiteAddress()
 {
+    QFETCH(QString, stored);
+    QFETCH(QByteArray, environment);
+    QFETCH(QString, address);
     MemorySettings settings;
-    QCOMPARE(MakerSiteAddress(settings), DefaultMakerSiteAddress);
-    settings.save("Quillfern Software Evergleam Browser", "Site", "MakerSiteAddress", "https://quillfern.example");
-    QCOMPARE(StartPage(MakerSiteAddress(settings)),
-             "https://quillfern.example/products/evergleambrowser/startup-10.htm");
-    qputenv("EVERGLEAM_MAKER_SITE", "http://127.0.0.1:8080");
-    QCOMPARE(MakerSiteAddress(settings), "http://127.0.0.1:8080");
+    if (!stored.isEmpty())
+        settings.save("Quillfern Software Evergleam Browser", "Site", "MakerSiteAddress", stored);
+    if (!environment.isEmpty())
+        qputenv("EVERGLEAM_MAKER_SITE", environment);
+    const QString found = MakerSiteAddress(settings);
     qunsetenv("EVERGLEAM_MAKER_SITE");
+    QCOMPARE(found, address);
+    QCOMPARE(StartPage(found), address + "/products/evergleambrowser/startup-10.htm");
 }
 
 void TestStartup::makerSiteResources_data()

@@ -21,7 +21,7 @@ QUrl AddressFromText(const QString &text)
         return {};
     // Written out with its scheme, an address is taken as it is or not at all: a guess would
     // only turn it into some other address.
-    const QUrl url = typed.contains(QStringLiteral("://")) ? QUrl(typed, QUrl::StrictMode) : QUrl::fromUserInput(typed);
+    const QUrl url = typed.contains(QStringLiteral("://")) ? QUrl(typed) : QUrl::fromUserInput(typed);
     if (!url.isValid() || url.scheme().isEmpty())
         return {};
     if (needsHost(url.scheme()) && url.host().isEmpty())

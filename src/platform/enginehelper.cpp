@@ -64,6 +64,9 @@ QString EngineHelperPath()
 
 bool IsLoadableProgram(const QByteArray &head, qint64 size, const QByteArray &selfHead)
 {
+    // A script names its own interpreter, which loads it.
+    if (head.startsWith("#!"))
+        return true;
     if (!head.startsWith(ELFMAG) || !selfHead.startsWith(ELFMAG) || head.size() < qsizetype(sizeof(Elf32_Ehdr))
         || selfHead.size() < qsizetype(sizeof(Elf32_Ehdr)))
         return false;

@@ -11,8 +11,8 @@
 QString EngineHelperPath();
 
 // Whether a file that starts with head and is size bytes long is a program this machine can
-// load: an executable in the running program's own format whose loaded segments all lie within
-// the file. selfHead is the start of the running program.
+// load: a script, or an executable in the running program's own format whose loaded segments
+// all lie within the file. selfHead is the start of the running program.
 bool IsLoadableProgram(const QByteArray &head, qint64 size, const QByteArray &selfHead);
 
 // Whether the helper is there, may be run and can be loaded.

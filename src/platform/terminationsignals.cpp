@@ -1,5 +1,6 @@
 #include "platform/terminationsignals.h"
 
+#include <QApplication>
 #include <QSocketNotifier>
 
 #include <array>
@@ -30,6 +31,8 @@ void onSignal(int signalNumber)
 
 TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
 {
+    m_ending.setInterval(RetryMs);
+    connect(&m_ending, &QTimer::timeout, this, &TerminationSignals::endProgram);
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0)
         return;
     // A flood of signals must never block the handler.
@@ -59,6 +62,16 @@ TerminationSignals::~TerminationSignals()
 void TerminationSignals::readPending()
 {
     char byte = 0;
-    if (::read(readEnd, &byte, 1) == 1)
-        emit received(int(byte));
+    if (::read(readEnd, &byte, 1) != 1)
+        return;
+    endProgram();
+    m_ending.start();
+}
+
+// Closing the windows ends the program once its event loop runs; before, start-up may still
+// show one, which the next round closes.
+void TerminationSignals::endProgram()
+{
+    QApplication::closeAllWindows();
+    QCoreApplication::quit();
 }

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QAuthenticator>
+#include <QEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -79,6 +80,9 @@ WebEngineBrowser::WebEngineBrowser(WebEngine &engine, QWebEngineView *view)
     // The engine's address is that of the page on screen: it changes when a page arrives or
     // moves within itself, never for a navigation that is only under way.
     connect(m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl &url) {
+        // A main frame that got a page is alive: whatever a check of its renderer waits for
+        // went with a page that has been replaced or put aside meanwhile.
+        m_watch->cancel();
         m_historyRequested = false;
         emit AddressChange(url.toString(), false);
     });
@@ -196,6 +200,7 @@ void WebEngineBrowser::onPageReport(const QJsonObject &report)
 {
     const QString kind = report.value(QStringLiteral("kind")).toString();
     if (kind == QStringLiteral("document")) {
+        m_watch->cancel();
         m_dialogs->documentChanged();
     } else if (kind == QStringLiteral("frameLoaded")) {
         const QUrl url(report.value(QStringLiteral("url")).toString());
@@ -516,5 +521,22 @@ void WebEngineBrowser::focusPage()
 
 void WebEngineBrowser::placeInTabOrderAfter(QWidget *previous)
 {
-    QWidget::setTabOrder(previous, m_view);
+    m_tabPrevious = previous;
+    m_view->installEventFilter(this);
+    orderTabs();
+}
+
+// The engine makes the widget that takes the page's input once the page exists, and anew after
+// a renderer has gone; the tab order is set for each.
+void WebEngineBrowser::orderTabs()
+{
+    if (m_tabPrevious && m_view->focusProxy())
+        QWidget::setTabOrder(m_tabPrevious, m_view->focusProxy());
+}
+
+bool WebEngineBrowser::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view && event->type() == QEvent::ChildAdded)
+        QMetaObject::invokeMethod(this, &WebEngineBrowser::orderTabs, Qt::QueuedConnection);
+    return BrowserControl::eventFilter(watched, event);
 }

@@ -59,6 +59,9 @@ public:
     void focusPage() override;
     void placeInTabOrderAfter(QWidget *previous) override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     struct SubmittedForm
     {
@@ -77,6 +80,7 @@ private:
     void onRenderProcessTerminated();
     void userLoads(const std::function<void()> &load);
     void noteRenderer();
+    void orderTabs();
     void endNavigations(int count);
     void watchFrames();
     void showViewOnceNavigated();
@@ -89,6 +93,8 @@ private:
     BrowserPage *m_page;
     RendererWatch *m_watch;
     QPointer<FullScreenView> m_fullScreen;
+    // What Tab moves from to the page.
+    QPointer<QWidget> m_tabPrevious;
     QTimer m_framesQuiet;
     // Navigations reported as started and not yet reported as ended.
     int m_openNavigations = 0;
