@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -46,6 +47,8 @@ private slots:
     void addressNotSpoofed_data();
     void addressNotSpoofed();
     void addressFollowsThePage();
+    void newWindowAddress_data();
+    void newWindowAddress();
     void dialogLoopHoldsOnlyItsPage();
     void stoppingDialogs();
     void dialogsOfTheEngineWaitForNothing();
@@ -118,6 +121,44 @@ void TestHostilePages::addressFollowsThePage()
     QTRY_COMPARE_WITH_TIMEOUT(b.server.requestsFor("/plain.htm").size(), 2, LoadTimeout);
     QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
     QCOMPARE(b.form().EditUrl->text(), source);
+}
+
+void TestHostilePages::newWindowAddress_data()
+{
+    QTest::addColumn<bool>("fromMenu");
+    QTest::newRow("a link the user opens from the page's menu") << true;
+    QTest::newRow("a link with a target") << false;
+}
+
+// A new window shows the address it is on its way to at once only when the user asked for it
+// from the page's menu; a window the page opens shows it when the page arrives.
+void TestHostilePages::newWindowAddress()
+{
+    QFETCH(bool, fromMenu);
+    Browsing b([](HttpServer &s) {
+        s.setHtml("/products/evergleambrowser/startup-10.htm",
+                  cornerPage("Start", "<a id=corner href='/slow.htm' target='_blank'>slow</a>"));
+        s.setPage("/slow.htm", {"<title>Slow</title>", "text/html", 60000});
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    if (fromMenu) {
+        QTRY_VERIFY_WITH_TIMEOUT(!b.server.requestsFor("/ready").isEmpty(), LoadTimeout);
+        QTest::mouseClick(b.form().windowHandle(), Qt::RightButton, {}, b.inBrowser(40, 40));
+        QMenu *menu = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()), LoadTimeout);
+        const QList<QAction *> actions = menu->actions();
+        const auto open = std::find_if(actions.cbegin(), actions.cend(),
+                                       [](const QAction *action) { return action->text().contains("new window"); });
+        QVERIFY(open != actions.cend());
+        (*open)->trigger();
+        menu->close();
+    } else {
+        QVERIFY(b.clickCorner());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(b.windows().gWindowSlots(), 2, LoadTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(b.server.requestsFor("/slow.htm").size(), 1, LoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(b.record(2).BusyCount == 1, LoadTimeout);
+    QCOMPARE(b.form().EditUrl->text(), fromMenu ? b.server.url("/slow.htm") : QString());
 }
 
 // alert() in a loop: the page waits, the program does not. The address box takes an address
@@ -334,15 +375,17 @@ void TestHostilePages::busyLoopRecovered()
 
     if (arrives.isEmpty()) {
         QTRY_VERIFY_WITH_TIMEOUT(!b.windows().Browser(1)->Busy() && b.record().BusyCount == 0, LoadTimeout);
-        qInfo("stopped in %lld ms", recovery.elapsed());
+        qInfo("recovered in %lld ms", recovery.elapsed());
         b.go("/after.htm");
-        arrives = "After";
-    } else if (command == "reload") {
+        QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), "After - Evergleam Browser 1996", LoadTimeout);
+        return;
+    }
+    if (command == "reload") {
         // The page ran again.
         QTRY_COMPARE_WITH_TIMEOUT(b.server.requestsFor("/looping").size(), 2, LoadTimeout);
     }
     QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), arrives + " - Evergleam Browser 1996", LoadTimeout);
-    qInfo("%s arrived in %lld ms", qPrintable(arrives), recovery.elapsed());
+    qInfo("recovered in %lld ms", recovery.elapsed());
 }
 
 void TestHostilePages::permissionsRefused_data()

@@ -25,6 +25,22 @@ QByteArray tallPage(const QByteArray &title)
            + "<script>onscroll = () => fetch('/scrolled', {method: 'POST', body: String(scrollY)});</script></body>";
 }
 
+// Pages One and then Two have loaded, so that there is a way back.
+bool onSecondPage(const Browsing &b)
+{
+    const auto titled = [&](const QString &title) {
+        return QTest::qWaitFor([&] { return b.form().windowTitle() == title + " - Evergleam Browser 1996"; },
+                               LoadTimeout);
+    };
+    if (!titled("Start"))
+        return false;
+    b.go("/one.htm");
+    if (!titled("One"))
+        return false;
+    b.go("/two.htm");
+    return titled("Two") && QTest::qWaitFor([&] { return b.idle() && b.form().ImgGoBack->isVisible(); }, LoadTimeout);
+}
+
 QStringList statusTexts(const QSignalSpy &spy)
 {
     QStringList texts;
@@ -85,12 +101,7 @@ void TestUserHabits::keysInThePage()
         s.setHtml("/one.htm", "<title>One</title>");
         s.setHtml("/two.htm", "<title>Two</title><input autofocus>");
     });
-    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
-    b.go("/one.htm");
-    QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), "One - Evergleam Browser 1996", LoadTimeout);
-    b.go("/two.htm");
-    QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), "Two - Evergleam Browser 1996", LoadTimeout);
-    QTRY_VERIFY_WITH_TIMEOUT(b.idle() && b.form().ImgGoBack->isVisible(), LoadTimeout);
+    QVERIFY(onSecondPage(b));
     QVERIFY(b.focusPage());
     const int loads = b.server.requestsFor("/two.htm").size();
 
@@ -125,12 +136,7 @@ void TestUserHabits::mouseHistoryButtons()
         s.setHtml("/one.htm", "<title>One</title>");
         s.setHtml("/two.htm", "<title>Two</title>");
     });
-    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
-    b.go("/one.htm");
-    QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), "One - Evergleam Browser 1996", LoadTimeout);
-    b.go("/two.htm");
-    QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), "Two - Evergleam Browser 1996", LoadTimeout);
-    QTRY_VERIFY_WITH_TIMEOUT(b.idle() && b.form().ImgGoBack->isVisible(), LoadTimeout);
+    QVERIFY(onSecondPage(b));
     QTest::mouseClick(b.page(), Qt::BackButton, {}, QPoint(40, 40));
     QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), "One - Evergleam Browser 1996", LoadTimeout);
     QTRY_VERIFY_WITH_TIMEOUT(b.idle() && b.form().ImgGoForward->isVisible(), LoadTimeout);

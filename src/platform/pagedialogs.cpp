@@ -33,8 +33,11 @@ bool PageDialogs::mayShow(PageDialog::Kind kind) const
 bool PageDialogs::announce(const QString &id, PageDialog::Kind kind, const QUrl &origin, const QString &message,
                            const QString &defaultText)
 {
-    if (!mayShow(kind) || !m_announced.isEmpty())
+    if (!mayShow(kind))
         return false;
+    // A page's script waits for one dialog at a time: one announced before and not asked for
+    // since never will be.
+    forgetAnnounced();
     m_announced.insert(id, Announced{kind, origin, message, defaultText});
     m_scheme.expect(id, this);
     return true;
@@ -117,6 +120,7 @@ void PageDialogs::forgetAnnounced()
 
 void PageDialogs::documentChanged()
 {
+    forgetAnnounced();
     m_shown = 0;
     m_stopped = false;
     m_leaving = false;

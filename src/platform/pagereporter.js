@@ -47,7 +47,9 @@
     const responseText = Object.getOwnPropertyDescriptor(Request.prototype, 'responseText').get;
     const randomValues = Crypto.prototype.getRandomValues;
     const randomCrypto = crypto;
-    const newId = () => apply(randomValues, randomCrypto, [new Uint32Array(4)]).join('-');
+    const Words = Uint32Array;
+    const join = Array.prototype.join;
+    const newId = () => apply(join, apply(randomValues, randomCrypto, [new Words(4)]), ['-']);
     const ask = (kind, message, defaultText) => {
         const id = newId();
         if (!apply(engineConfirm, window, [token + stringify({ kind, id, message, text: defaultText })]))
