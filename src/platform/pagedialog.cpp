@@ -1,6 +1,5 @@
 #include "platform/pagedialog.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
@@ -68,9 +67,10 @@ void PageDialog::open()
     show();
     raise();
     // The dialog takes the keyboard only from its own page: a page that keeps asking must not
-    // keep the user from typing elsewhere, in the address box above all.
-    QWidget *focus = QApplication::focusWidget();
-    if ((focus && parentWidget()->isAncestorOf(focus)) || (!focus && window()->isActiveWindow()))
+    // keep the user from typing elsewhere, in the address box above all. The window's own focus
+    // widget counts, so that the rule holds while the window is inactive.
+    QWidget *focus = window()->focusWidget();
+    if (!focus || parentWidget()->isAncestorOf(focus))
         m_default->setFocus(Qt::OtherFocusReason);
 }
 
@@ -95,7 +95,7 @@ void PageDialog::finish(bool accepted)
         return;
     m_done = true;
     // The keyboard goes back to the page it was taken from.
-    if (isAncestorOf(QApplication::focusWidget()))
+    if (isAncestorOf(window()->focusWidget()))
         parentWidget()->setFocus(Qt::OtherFocusReason);
     hide();
     emit answered(accepted);

@@ -45,7 +45,6 @@ public:
     void pageStayed();
     // Stop: the open dialog closes, and no announced one opens.
     void close();
-    bool isOpen() const { return !m_open.isNull(); }
 
 signals:
     // The page waits for the user, and its renderer with it, while a dialog is open.
