@@ -1,3 +1,4 @@
+#include "platform/appnames.h"
 #include "platform/beep.h"
 #include "platform/clock.h"
 #include "platform/dialogscheme.h"
@@ -9,17 +10,59 @@
 #include "platform/terminationsignals.h"
 #include "platform/webengine.h"
 #include "platform/widgetmessagebox.h"
+#include "shell/commandline.h"
 #include "shell/paths.h"
+#include "shell/singleinstance.h"
 #include "shell/startup.h"
 
 #include <QApplication>
+#include <QDir>
+
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
+    // Read before the application object exists, so that --help and --version need no display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine commandLine = ParseCommandLine(arguments, QDir::currentPath());
+    for (const QString &error : commandLine.errors)
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+    switch (commandLine.action) {
+    case CommandLine::Action::PrintHelp:
+    case CommandLine::Action::PrintVersion:
+        std::fputs(qPrintable(commandLine.output), stdout);
+        return 0;
+    case CommandLine::Action::Refuse:
+        return ExitUsage;
+    case CommandLine::Action::Start:
+        break;
+    }
+
     RegisterEngineSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    // The command line is the program's own: the toolkit and the engine take no options from it.
+    int toolkitArgc = 1;
+    QApplication app(toolkitArgc, argv);
+    QGuiApplication::setDesktopFileName(DesktopId);
     TerminationSignals termination;
+
+    // Before anything touches the profile, the cards or the settings: they belong to one program.
+    SingleInstance instance(InstanceSocketPath());
+    switch (instance.claim(commandLine.addresses)) {
+    case SingleInstance::Claim::HandedOver:
+        return 0;
+    case SingleInstance::Claim::Failed:
+        std::fprintf(stderr, "%s: %s\n", qPrintable(CommandName), qPrintable(instance.errorString()));
+        return 1;
+    case SingleInstance::Claim::Unguarded:
+        std::fprintf(stderr, "%s: running without a check for another start: %s\n", qPrintable(CommandName),
+                     qPrintable(instance.errorString()));
+        break;
+    case SingleInstance::Claim::Primary:
+        break;
+    }
 
     WebEngine engine(GetWindowsDir() + QStringLiteral("engine/"));
     WidgetMessageBox messages;
@@ -33,7 +76,10 @@ int main(int argc, char *argv[])
 
     // Declared after the engine, so the browser views are gone before their profile.
     Startup startup(platform);
-    if (!startup.Main())
+    if (!startup.Main(commandLine.addresses))
         return 1;
+    QObject::connect(&instance, &SingleInstance::handedOver, &app,
+                     [&startup](const QList<QUrl> &addresses) { startup.OpenHandedOver(addresses); });
+    instance.serve();
     return app.exec();
 }

@@ -1,3 +1,4 @@
+#include "browser/browserwindowset.h"
 #include "fakeplatform.h"
 #include "platform/enginehelper.h"
 #include "platform/webengine.h"
@@ -52,6 +53,8 @@ private slots:
     void engineHelper_data();
     void engineHelper();
     void makerSiteAddress_data();
+    void startsWithAddresses();
+    void handedOverAddresses();
     void makerSiteAddress();
     void makerSiteResources_data();
     void makerSiteResources();
@@ -280,6 +283,47 @@ void TestStartup::makerSiteAddress_data()
                                        << "http://127.0.0.1:8080";
     QTest::newRow("environment with slashes") << QString() << QByteArray("http://127.0.0.1:8080//")
                                               << "http://127.0.0.1:8080";
+void TestStartup::startsWithAddresses()
+{
+    TestHome home;
+    FakePlatform fake;
+    Startup startup(fake.platform);
+    QVERIFY(startup.Main({QUrl("http://one.test/"), QUrl::fromLocalFile("/tmp/a b.html"), QUrl("https://three.test/")}));
+
+    // The first address in place of the start page, the others each in a window of its own.
+    const QList<FakeBrowser *> &browsers = fake.browsers.created;
+    QCOMPARE(browsers.size(), 3);
+    QCOMPARE(browsers[0]->calls.filter("Navigate"), QStringList{"Navigate http://one.test/"});
+    QCOMPARE(browsers[1]->calls.filter("Navigate"), QStringList{"Navigate file:///tmp/a b.html"});
+    QCOMPARE(browsers[2]->calls.filter("Navigate"), QStringList{"Navigate https://three.test/"});
+    QCOMPARE(startup.mainWindow()->browserWindows().gCurBrowser(), 3);
+    QCOMPARE(startup.mainWindow()->browserWindows().Browser(3)->geometry(),
+             startup.mainWindow()->browserWindows().browserArea());
+}
+
+void TestStartup::handedOverAddresses()
+{
+    TestHome home;
+    FakePlatform fake;
+    Startup startup(fake.platform);
+    QVERIFY(startup.Main());
+    FormMain &form = *startup.mainWindow();
+    form.showMinimized();
+    QTRY_VERIFY(form.isMinimized());
+
+    startup.OpenHandedOver({QUrl("http://two.test/")});
+    QCOMPARE(fake.browsers.created.size(), 2);
+    QCOMPARE(fake.browsers.created[1]->calls.filter("Navigate"), QStringList{"Navigate http://two.test/"});
+    QCOMPARE(form.browserWindows().gCurBrowser(), 2);
+    QTRY_VERIFY(!form.isMinimized());
+    QVERIFY(form.isVisible());
+
+    // A start without addresses only brings the window forward.
+    form.showMinimized();
+    QTRY_VERIFY(form.isMinimized());
+    startup.OpenHandedOver({});
+    QCOMPARE(fake.browsers.created.size(), 2);
+    QTRY_VERIFY(!form.isMinimized());
 }
 
 void TestStartup::makerSiteAddress()

@@ -15,3 +15,9 @@ inline QString StartPage(const QString &makerSiteAddress)
 {
     return makerSiteAddress + StartPagePath;
 }
+// The program's name on the desktop and its version.
+inline const QString AppName = QStringLiteral("Evergleam Browser");
+inline const QString AppVersion = QStringLiteral(EVERGLEAM_VERSION);
+
+// The name under which the desktop knows the program: its desktop entry, icons and metadata.
+inline const QString DesktopId = QStringLiteral("com.quillfern.evergleam");

@@ -10,11 +10,16 @@ QString AddBackslash(const QString &path, QChar separator)
     return path + separator;
 }
 
-QString GetWindowsDir()
+QString UserFilesDir()
 {
     // XDG_DATA_HOME or ~/.local/share, the same rule QStandardPaths follows.
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    const QString dir = QDir::cleanPath(dataHome + QStringLiteral("/evergleam"));
+    return AddBackslash(QDir::cleanPath(dataHome + QStringLiteral("/evergleam")));
+}
+
+QString GetWindowsDir()
+{
+    const QString dir = UserFilesDir();
     QDir().mkpath(dir);
-    return AddBackslash(dir);
+    return dir;
 }

@@ -19,7 +19,7 @@ Startup::Startup(Platform &platform) : m_platform(platform)
 
 Startup::~Startup() = default;
 
-bool Startup::Main()
+bool Startup::Main(const QList<QUrl> &addresses)
 {
     const QString makerSite = MakerSiteAddress(m_platform.settings);
     if (UpgradeReminderDue(m_platform.clock.today()))
@@ -41,6 +41,27 @@ bool Startup::Main()
     m_form->show();
     // The window is painted before the first page is requested.
     QCoreApplication::processEvents();
-    m_form->browserWindows().currentBrowser()->Navigate(StartPage(makerSite));
+    // Addresses from the command line: the first replaces the start page.
+    const QString first = addresses.isEmpty() ? StartPage(makerSite) : addresses.first().toString();
+    m_form->browserWindows().currentBrowser()->Navigate(first);
+    openInNewWindows(addresses.mid(1));
     return true;
+}
+
+void Startup::OpenHandedOver(const QList<QUrl> &addresses)
+{
+    openInNewWindows(addresses);
+    m_form->setWindowState(m_form->windowState() & ~Qt::WindowMinimized);
+    m_form->show();
+    m_form->raise();
+    m_form->activateWindow();
+}
+
+// Each address opens as a page's request for a new window would.
+void Startup::openInNewWindows(const QList<QUrl> &addresses)
+{
+    for (const QUrl &address : addresses) {
+        bool processed = false;
+        m_form->browserWindows().NewWindow(NavigationRequest{address.toString()}, &processed);
+    }
 }

@@ -2,6 +2,9 @@
 
 #include "shell/startupglobals.h"
 
+#include <QList>
+#include <QUrl>
+
 #include <memory>
 
 class FormMain;
@@ -15,13 +18,20 @@ public:
     explicit Startup(Platform &platform);
     ~Startup();
 
-    // False when start-up failed; the main window was then never shown and is closed.
-    bool Main();
+    // False when start-up failed; the main window was then never shown and is closed. With
+    // addresses, the first takes the start page's place and each further one opens in a new
+    // browser window.
+    bool Main(const QList<QUrl> &addresses = {});
+    // Addresses handed over by a later start of the program: each opens in a new browser window,
+    // and the main window comes forward.
+    void OpenHandedOver(const QList<QUrl> &addresses);
 
     const StartupGlobals &globals() const { return m_globals; }
     FormMain *mainWindow() const { return m_form.get(); }
 
 private:
+    void openInNewWindows(const QList<QUrl> &addresses);
+
     Platform &m_platform;
     StartupGlobals m_globals;
     std::unique_ptr<FormMain> m_form;

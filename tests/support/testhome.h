@@ -2,8 +2,8 @@
 
 #include <QTemporaryDir>
 
-// Points the user's home, data, configuration and cache folders at a fresh temporary folder for
-// as long as it lives, so a test never reads or writes the real ones.
+// Points the user's home, data, configuration, cache and runtime folders at a fresh temporary
+// folder for as long as it lives, so a test never reads or writes the real ones.
 class TestHome
 {
 public:

@@ -1,0 +1,184 @@
+#include "shell/singleinstance.h"
+
+#include "shell/commandline.h"
+#include "shell/paths.h"
+
+#include <QCryptographicHash>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <memory>
+#include <utility>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray HandOverHeader = QByteArrayLiteral("evergleam-open");
+
+// The runtime folder is the user's alone, but a socket can be reached by other means than its
+// path; a hand-over is taken only from the same user.
+bool fromThisUser(const QLocalSocket &socket)
+{
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0
+        && peer.uid == ::getuid();
+}
+
+} // namespace
+
+QString InstanceSocketPath()
+{
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty())
+        return {};
+    const QString files = UserFilesDir() + QLatin1Char('\n')
+        + QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QByteArray key = QCryptographicHash::hash(files.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    return runtime + QStringLiteral("/evergleam-") + QString::fromLatin1(key) + QStringLiteral(".socket");
+}
+
+QByteArray EncodeHandOver(const QList<QUrl> &addresses)
+{
+    // The encoded form of an address has no spaces and no line breaks.
+    QByteArray message = HandOverHeader + '\n';
+    for (const QUrl &address : addresses)
+        message += address.toEncoded() + '\n';
+    return message;
+}
+
+std::optional<QList<QUrl>> DecodeHandOver(const QByteArray &message)
+{
+    // A message that does not end with its line break was cut off.
+    if (!message.endsWith('\n'))
+        return std::nullopt;
+    QList<QByteArray> lines = message.chopped(1).split('\n');
+    if (lines.takeFirst() != HandOverHeader)
+        return std::nullopt;
+    QList<QUrl> addresses;
+    for (const QByteArray &line : lines) {
+        const QUrl address = QUrl::fromEncoded(line, QUrl::StrictMode);
+        if (IsOpenableAddress(address))
+            addresses << address;
+    }
+    return addresses;
+}
+
+SingleInstance::SingleInstance(const QString &socketPath, QObject *parent)
+    : QObject(parent), m_socketPath(socketPath)
+{
+    connect(&m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptPending);
+}
+
+SingleInstance::Claim SingleInstance::claim(const QList<QUrl> &addresses)
+{
+    if (m_socketPath.isEmpty()) {
+        m_error = QStringLiteral("the user has no runtime folder");
+        return Claim::Unguarded;
+    }
+
+    // Starts at the same moment decide one after the other, so whoever finds nobody listening
+    // listens before the next one looks. A lock left by a crash is stale once its process is gone.
+    QLockFile lock(m_socketPath + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(LockTimeoutMs)) {
+        if (lock.error() == QLockFile::LockFailedError) {
+            m_error = QStringLiteral("another start of the program does not finish");
+            return Claim::Failed;
+        }
+        m_error = QStringLiteral("cannot lock %1").arg(lock.fileName());
+        return Claim::Unguarded;
+    }
+
+    QLocalSocket socket;
+    socket.connectToServer(m_socketPath);
+    if (socket.waitForConnected(SendTimeoutMs))
+        return handOver(socket, addresses) ? Claim::HandedOver : Claim::Failed;
+    if (socket.error() != QLocalSocket::ServerNotFoundError && socket.error() != QLocalSocket::ConnectionRefusedError) {
+        m_error = QStringLiteral("the running program does not answer: %1").arg(socket.errorString());
+        return Claim::Failed;
+    }
+
+    // Nobody listens: a socket file there was left by a program that crashed.
+    QLocalServer::removeServer(m_socketPath);
+    m_server.setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server.listen(m_socketPath)) {
+        m_error = m_server.errorString();
+        return Claim::Unguarded;
+    }
+    return Claim::Primary;
+}
+
+bool SingleInstance::handOver(QLocalSocket &socket, const QList<QUrl> &addresses)
+{
+    socket.write(EncodeHandOver(addresses));
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(SendTimeoutMs)) {
+            m_error = QStringLiteral("the running program did not take the addresses: %1").arg(socket.errorString());
+            return false;
+        }
+    }
+    // The message waits in the socket until the program reads it, also after this start ends.
+    socket.disconnectFromServer();
+    return true;
+}
+
+void SingleInstance::serve()
+{
+    m_serving = true;
+    for (const QList<QUrl> &addresses : std::exchange(m_waiting, {}))
+        emit handedOver(addresses);
+}
+
+void SingleInstance::acceptPending()
+{
+    while (QLocalSocket *socket = m_server.nextPendingConnection()) {
+        if (fromThisUser(*socket)) {
+            receive(socket);
+        } else {
+            socket->abort();
+            socket->deleteLater();
+        }
+    }
+}
+
+// A message is everything the sender writes before it closes the connection.
+void SingleInstance::receive(QLocalSocket *socket)
+{
+    struct Incoming
+    {
+        QByteArray message;
+        bool dropped = false;
+    };
+    const auto incoming = std::make_shared<Incoming>();
+    const auto drop = [socket, incoming] {
+        incoming->dropped = true;
+        socket->abort();
+    };
+    connect(socket, &QLocalSocket::readyRead, socket, [socket, incoming, drop] {
+        incoming->message += socket->readAll();
+        if (incoming->message.size() > MaxMessageBytes)
+            drop();
+    });
+    connect(socket, &QLocalSocket::disconnected, this, [this, socket, incoming] {
+        socket->deleteLater();
+        if (incoming->dropped)
+            return;
+        incoming->message += socket->readAll();
+        if (const std::optional<QList<QUrl>> addresses = DecodeHandOver(incoming->message))
+            deliver(*addresses);
+    });
+    QTimer::singleShot(ReceiveTimeoutMs, socket, drop);
+}
+
+void SingleInstance::deliver(const QList<QUrl> &addresses)
+{
+    if (m_serving)
+        emit handedOver(addresses);
+    else
+        m_waiting << addresses;
+}

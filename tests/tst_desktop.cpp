@@ -1,0 +1,176 @@
+#include "httpserver.h"
+#include "programprocess.h"
+#include "testhome.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int LoadTimeout = 60000;
+constexpr int HandOverTimeout = 30000;
+const QByteArray StartPage = "/products/evergleambrowser/startup-10.htm";
+const QString DesktopId = QStringLiteral("com.quillfern.evergleam");
+
+// A page that tells the server how long its window's history is: 1 in a new window.
+QByteArray historyPage(const QByteArray &title)
+{
+    return "<!doctype html><title>" + title + "</title><p>" + title
+        + "</p><script>fetch('/history/" + title + "/' + history.length)</script>";
+}
+
+// Runs a command to its end; its output, with the exit code in front, for a failure message.
+QString run(const QString &program, const QStringList &arguments, int *exitCode)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000)) {
+        *exitCode = -1;
+        return program + QStringLiteral(" did not finish");
+    }
+    *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return QString::fromLocal8Bit(process.readAll());
+}
+
+} // namespace
+
+class TestDesktop : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void twoProgramsOnOneProfile();
+    void simultaneousStarts();
+    void installedProgram();
+
+private:
+    std::unique_ptr<VirtualDisplay> m_display;
+    HttpServer m_server;
+};
+
+void TestDesktop::initTestCase()
+{
+    for (const char *tool : {"Xvfb", "xdotool"})
+        QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(), "needs the packages xvfb and xdotool");
+    m_display = std::make_unique<VirtualDisplay>();
+    QVERIFY2(!m_display->name().isEmpty(), "Xvfb did not start");
+    QVERIFY(m_server.start());
+    m_server.setHtml(StartPage, "<!doctype html><title>Start</title><p>Welcome</p>");
+    for (const QByteArray name : {"handed", "a", "b", "c", "linked"})
+        m_server.setHtml("/" + name + ".htm", historyPage(name));
+}
+
+void TestDesktop::twoProgramsOnOneProfile()
+{
+    TestHome home;
+    const qsizetype startPages = m_server.requestsFor(StartPage).size();
+    ProgramProcess first(EVERGLEAM_PROGRAM, *m_display, m_server.url());
+    first.start();
+    QVERIFY2(first.waitForMainWindow(LoadTimeout), qPrintable(first.output()));
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.requestsFor(StartPage).size(), startPages + 1, LoadTimeout);
+
+    ProgramProcess second(EVERGLEAM_PROGRAM, *m_display, m_server.url());
+    second.start({m_server.url("/handed.htm")});
+    QVERIFY(second.waitForExit(HandOverTimeout));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    // The running program opens the page in a window of its own, a new one.
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.requestsFor("/handed.htm").size(), 1, LoadTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.requestsFor("/history/handed/1").size(), 1, LoadTimeout);
+
+    // Without addresses, a start only asks the running program to come forward.
+    ProgramProcess third(EVERGLEAM_PROGRAM, *m_display, m_server.url());
+    third.start();
+    QVERIFY(third.waitForExit(HandOverTimeout));
+    QCOMPARE(third.exitCode(), 0);
+    QVERIFY(first.isRunning());
+    QCOMPARE(m_server.requestsFor(StartPage).size(), startPages + 1);
+}
+
+void TestDesktop::simultaneousStarts()
+{
+    TestHome home;
+    const qsizetype startPages = m_server.requestsFor(StartPage).size();
+    std::vector<std::unique_ptr<ProgramProcess>> starts;
+    for (const QString name : {"a", "b", "c"}) {
+        starts.push_back(std::make_unique<ProgramProcess>(EVERGLEAM_PROGRAM, *m_display, m_server.url()));
+        starts.back()->start({m_server.url("/" + name + ".htm")});
+    }
+    const auto running = [&starts] {
+        return std::count_if(starts.begin(), starts.end(), [](const auto &start) { return start->isRunning(); });
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(running(), 1, HandOverTimeout);
+    ProgramProcess *program = nullptr;
+    for (const auto &start : starts) {
+        if (start->isRunning())
+            program = start.get();
+        else
+            QCOMPARE(start->exitCode(), 0);
+    }
+
+    // The one program opens its own address and the two handed to it, each once.
+    QVERIFY2(program->waitForMainWindow(LoadTimeout), qPrintable(program->output()));
+    for (const QByteArray name : {"a", "b", "c"})
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.requestsFor("/" + name + ".htm").size(), 1, LoadTimeout);
+    QCOMPARE(m_server.requestsFor(StartPage).size(), startPages);
+    QCOMPARE(running(), 1);
+}
+
+void TestDesktop::installedProgram()
+{
+    QTemporaryDir root;
+    const QString prefix = root.path() + "/usr";
+    int exitCode = 0;
+    QString output = run(CMAKE_COMMAND, {"--install", EVERGLEAM_BUILD_DIR, "--prefix", prefix}, &exitCode);
+    QVERIFY2(exitCode == 0, qPrintable(output));
+
+    // The program in its own folder, started through a link in the binaries' folder.
+    const QString program = prefix + "/lib/evergleam/evergleam";
+    QVERIFY(QFileInfo(program).isExecutable());
+    const QFileInfo link(prefix + "/bin/evergleam");
+    QVERIFY(link.isSymLink());
+    QCOMPARE(link.canonicalFilePath(), QFileInfo(program).canonicalFilePath());
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const QString icon = QStringLiteral("%1/share/icons/hicolor/%2x%2/apps/%3.png").arg(prefix).arg(size).arg(DesktopId);
+        QCOMPARE(QImage(icon).size(), QSize(size, size));
+    }
+    QVERIFY(QFileInfo::exists(prefix + "/share/icons/hicolor/scalable/apps/" + DesktopId + ".svg"));
+
+    for (const char *tool : {"desktop-file-validate", "appstreamcli"})
+        QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(), "needs the packages desktop-file-utils and appstream");
+    output = run("desktop-file-validate", {prefix + "/share/applications/" + DesktopId + ".desktop"}, &exitCode);
+    QVERIFY2(exitCode == 0 && output.isEmpty(), qPrintable(output));
+    output = run("appstreamcli", {"validate", "--no-net", prefix + "/share/metainfo/" + DesktopId + ".metainfo.xml"},
+                 &exitCode);
+    QVERIFY2(exitCode == 0, qPrintable(output));
+    // The metadata, its desktop entry and its icons together, as a software centre reads them.
+    output = run("appstreamcli", {"validate-tree", "--no-net", root.path()}, &exitCode);
+    QVERIFY2(exitCode == 0, qPrintable(output));
+
+    TestHome home;
+    ProgramProcess installed(link.filePath(), *m_display, m_server.url());
+    installed.start();
+    QVERIFY2(installed.waitForMainWindow(LoadTimeout), qPrintable(installed.output()));
+    QCOMPARE(QFileInfo(QStringLiteral("/proc/%1/exe").arg(installed.processId())).canonicalFilePath(),
+             QFileInfo(program).canonicalFilePath());
+    const qsizetype startPages = m_server.requestsFor(StartPage).size();
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.requestsFor(StartPage).size(), startPages + 1, LoadTimeout);
+
+    ProgramProcess linked(link.filePath(), *m_display, m_server.url());
+    linked.start({m_server.url("/linked.htm")});
+    QVERIFY(linked.waitForExit(HandOverTimeout));
+    QCOMPARE(linked.exitCode(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.requestsFor("/linked.htm").size(), 1, LoadTimeout);
+}
+
+QTEST_MAIN(TestDesktop)
+#include "tst_desktop.moc"
