@@ -1,4 +1,5 @@
 #include "browser/browserwindowset.h"
+#include "cards/cardchooser.h"
 #include "fakeplatform.h"
 #include "platform/enginehelper.h"
 #include "platform/webengine.h"
@@ -55,6 +56,8 @@ private slots:
     void makerSiteAddress_data();
     void startsWithAddresses();
     void handedOverAddresses();
+    void handedOverWhileChoosing_data();
+    void handedOverWhileChoosing();
     void makerSiteAddress();
     void makerSiteResources_data();
     void makerSiteResources();
@@ -324,6 +327,38 @@ void TestStartup::handedOverAddresses()
     startup.OpenHandedOver({});
     QCOMPARE(fake.browsers.created.size(), 2);
     QTRY_VERIFY(!form.isMinimized());
+}
+
+void TestStartup::handedOverWhileChoosing_data()
+{
+    QTest::addColumn<bool>("windowCloses");
+    QTest::newRow("choice cancelled") << false;
+    QTest::newRow("window closed meanwhile") << true;
+}
+
+void TestStartup::handedOverWhileChoosing()
+{
+    QFETCH(bool, windowCloses);
+    TestHome home;
+    FakePlatform fake;
+    Startup startup(fake.platform);
+    QVERIFY(startup.Main());
+    FormMain &form = *startup.mainWindow();
+
+    qsizetype windowsWhileChoosing = -1;
+    QTimer::singleShot(0, &form, [&] {
+        startup.OpenHandedOver({QUrl("http://two.test/"), QUrl("http://three.test/")});
+        windowsWhileChoosing = fake.browsers.created.size();
+        if (windowCloses)
+            form.close();
+        else
+            form.chooser().Cancel();
+    });
+    QCOMPARE(form.chooser().GetCardPicture(), 0);
+    QCOMPARE(windowsWhileChoosing, 1);
+    QCOMPARE(fake.browsers.created.size(), windowCloses ? 1 : 3);
+    if (!windowCloses)
+        QCOMPARE(fake.browsers.created[2]->calls.filter("Navigate"), QStringList{"Navigate http://three.test/"});
 }
 
 void TestStartup::makerSiteAddress()

@@ -41,6 +41,7 @@ qint16 CardChooser::GetCardPicture()
     // The focus goes back where it was, as after any modal dialog.
     if (focus && focus->isEnabled())
         focus->setFocus();
+    emit closed();
     return m_chosen;
 }
 

@@ -50,6 +50,10 @@ public:
     bool ChooserOpen() const { return m_open; }
     qint16 ChosenCard() const { return m_chosen; }
 
+signals:
+    // The chooser has closed, a design chosen or not, and the controls are as they were.
+    void closed();
+
 private:
     void finish(qint16 design);
 

@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "browser/browserwindowset.h"
+#include "cards/cardchooser.h"
 #include "music/musicbox.h"
 #include "platform/browsercontrol.h"
 #include "platform/clock.h"
@@ -50,11 +51,25 @@ bool Startup::Main(const QList<QUrl> &addresses)
 
 void Startup::OpenHandedOver(const QList<QUrl> &addresses)
 {
-    openInNewWindows(addresses);
     m_form->setWindowState(m_form->windowState() & ~Qt::WindowMinimized);
     m_form->show();
     m_form->raise();
     m_form->activateWindow();
+
+    // While the card chooser waits, every other control is disabled and a new browser window
+    // would cover it: the pages open once it has closed, unless the window closed with it.
+    CardChooser &chooser = m_form->chooser();
+    if (chooser.ChooserOpen()) {
+        QObject::connect(
+            &chooser, &CardChooser::closed, m_form.get(),
+            [this, addresses] {
+                if (m_form->isVisible())
+                    openInNewWindows(addresses);
+            },
+            Qt::SingleShotConnection);
+        return;
+    }
+    openInNewWindows(addresses);
 }
 
 // Each address opens as a page's request for a new window would.
