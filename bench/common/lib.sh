@@ -77,11 +77,13 @@ drain_server() {
 fresh_home() {
     home=$(mktemp -d "$work/run.XXXXXX")
     mkdir -p "$home/data" "$home/config" "$home/cache"
+    mkdir -m 700 "$home/runtime"
 }
 
 # Runs a command in the background with the user folders of home; sets pid.
 launch() {
-    XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config XDG_CACHE_HOME=$home/cache "$@" >"$home/log" 2>&1 &
+    XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config XDG_CACHE_HOME=$home/cache XDG_RUNTIME_DIR=$home/runtime \
+        "$@" >"$home/log" 2>&1 &
     pid=$!
 }
 

@@ -4,23 +4,44 @@
 #include "shell/paths.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QLocalSocket>
-#include <QLockFile>
+#include <QScopeGuard>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 
 #include <memory>
 #include <utility>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
 const QByteArray HandOverHeader = QByteArrayLiteral("evergleam-open");
+constexpr int LockRetryMs = 10;
 
-// The runtime folder is the user's alone, but a socket can be reached by other means than its
-// path; a hand-over is taken only from the same user.
+// Waits for the lock on an open file; the kernel lets go of it when the file is closed or its
+// process ends, so a start that crashed leaves no lock behind.
+bool lockWithin(int file, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (::flock(file, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK || deadline.hasExpired())
+            return false;
+        QThread::msleep(LockRetryMs);
+    }
+    return true;
+}
+
+// The runtime folder is the user's alone, but the kernel can tell for sure who is at the other
+// end of a socket.
 bool fromThisUser(const QLocalSocket &socket)
 {
     ucred peer{};
@@ -82,16 +103,17 @@ SingleInstance::Claim SingleInstance::claim(const QList<QUrl> &addresses)
     }
 
     // Starts at the same moment decide one after the other, so whoever finds nobody listening
-    // listens before the next one looks. A lock left by a crash is stale once its process is gone.
-    QLockFile lock(m_socketPath + QStringLiteral(".lock"));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(LockTimeoutMs)) {
-        if (lock.error() == QLockFile::LockFailedError) {
-            m_error = QStringLiteral("another start of the program does not finish");
-            return Claim::Failed;
-        }
-        m_error = QStringLiteral("cannot lock %1").arg(lock.fileName());
+    // listens before the next one looks.
+    const QString lockPath = m_socketPath + QStringLiteral(".lock");
+    const int lock = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock < 0) {
+        m_error = QStringLiteral("cannot open %1: %2").arg(lockPath, QString::fromLocal8Bit(std::strerror(errno)));
         return Claim::Unguarded;
+    }
+    const auto unlock = qScopeGuard([lock] { ::close(lock); });
+    if (!lockWithin(lock, LockTimeoutMs)) {
+        m_error = QStringLiteral("another start of the program does not finish");
+        return Claim::Failed;
     }
 
     QLocalSocket socket;
@@ -103,9 +125,9 @@ SingleInstance::Claim SingleInstance::claim(const QList<QUrl> &addresses)
         return Claim::Failed;
     }
 
-    // Nobody listens: a socket file there was left by a program that crashed.
+    // Nobody listens: a socket file there was left by a program that crashed. The runtime folder
+    // is the user's alone, and a hand-over is taken only from the same user.
     QLocalServer::removeServer(m_socketPath);
-    m_server.setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server.listen(m_socketPath)) {
         m_error = m_server.errorString();
         return Claim::Unguarded;
