@@ -327,6 +327,12 @@ void TestStartup::handedOverAddresses()
     startup.OpenHandedOver({});
     QCOMPARE(fake.browsers.created.size(), 2);
     QTRY_VERIFY(!form.isMinimized());
+
+    // Once the window is closed, the program is ending.
+    form.close();
+    startup.OpenHandedOver({QUrl("http://late.test/")});
+    QCOMPARE(fake.browsers.created.size(), 2);
+    QVERIFY(!form.isVisible());
 }
 
 void TestStartup::handedOverWhileChoosing_data()

@@ -51,6 +51,9 @@ bool Startup::Main(const QList<QUrl> &addresses)
 
 void Startup::OpenHandedOver(const QList<QUrl> &addresses)
 {
+    // A window that was closed is not brought back: the program is ending.
+    if (!m_form->isVisible())
+        return;
     m_form->setWindowState(m_form->windowState() & ~Qt::WindowMinimized);
     m_form->show();
     m_form->raise();
