@@ -33,7 +33,7 @@ bool lockWithin(int file, int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
     while (::flock(file, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK || deadline.hasExpired())
+        if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired())
             return false;
         QThread::msleep(LockRetryMs);
     }
