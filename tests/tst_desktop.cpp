@@ -19,6 +19,8 @@ constexpr int LoadTimeout = 60000;
 constexpr int HandOverTimeout = 30000;
 const QByteArray StartPage = "/products/evergleambrowser/startup-10.htm";
 const QString DesktopId = QStringLiteral("com.quillfern.evergleam");
+// More than a WAV file's header: a song is being played.
+constexpr qint64 MusicPlayedBytes = 64 * 1024;
 
 // A page that tells the server how long its window's history is: 1 in a new window.
 QByteArray historyPage(const QByteArray &title)
@@ -144,6 +146,10 @@ void TestDesktop::installedProgram()
         QCOMPARE(QImage(icon).size(), QSize(size, size));
     }
     QVERIFY(QFileInfo::exists(prefix + "/share/icons/hicolor/scalable/apps/" + DesktopId + ".svg"));
+    const QStringList songs =
+        QDir(QFileInfo(EVERGLEAM_PROGRAM).dir().filePath("Music")).entryList({"*.mid"}, QDir::Files, QDir::Name);
+    QVERIFY(!songs.isEmpty());
+    QCOMPARE(QDir(prefix + "/lib/evergleam/Music").entryList({"*.mid"}, QDir::Files, QDir::Name), songs);
 
     for (const char *tool : {"desktop-file-validate", "appstreamcli"})
         QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(), "needs the packages desktop-file-utils and appstream");
@@ -156,6 +162,7 @@ void TestDesktop::installedProgram()
     output = run("appstreamcli", {"validate-tree", "--no-net", root.path()}, &exitCode);
     QVERIFY2(exitCode == 0, qPrintable(output));
 
+    // Started through the link, the program finds its songs in its own folder and plays them.
     TestHome home;
     ProgramProcess installed(link.filePath(), *m_display, m_server.url());
     installed.start();
@@ -164,6 +171,7 @@ void TestDesktop::installedProgram()
              QFileInfo(program).canonicalFilePath());
     const qsizetype startPages = m_server.requestsFor(StartPage).size();
     QTRY_COMPARE_WITH_TIMEOUT(m_server.requestsFor(StartPage).size(), startPages + 1, LoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(installed.soundFile()).size() > MusicPlayedBytes, LoadTimeout);
 
     ProgramProcess linked(link.filePath(), *m_display, m_server.url());
     linked.start({m_server.url("/linked.htm")});

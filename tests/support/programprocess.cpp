@@ -70,6 +70,10 @@ ProgramProcess::ProgramProcess(const QString &executable, const VirtualDisplay &
     environment.insert(QStringLiteral("DISPLAY"), m_display);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("EVERGLEAM_MAKER_SITE"), makerSite);
+    // Music goes to a file in the test's home, never to the machine's speakers.
+    m_soundFile = environment.value(QStringLiteral("XDG_CACHE_HOME")) + QStringLiteral("/music.wav");
+    environment.insert(QStringLiteral("EVERGLEAM_AUDIO_DRIVER"), QStringLiteral("file"));
+    environment.insert(QStringLiteral("EVERGLEAM_AUDIO_FILE"), m_soundFile);
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
 }

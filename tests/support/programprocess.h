@@ -20,8 +20,8 @@ private:
 };
 
 // The program in a process of its own on a virtual display, with the user's folders of the
-// calling test (TestHome) and the maker site given. It answers the seasonal reminder with Enter,
-// as a user would, while a test waits for its main window.
+// calling test (TestHome), the maker site given and its music written to a file. It answers the
+// seasonal reminder with Enter, as a user would, while a test waits for its main window.
 class ProgramProcess
 {
 public:
@@ -37,6 +37,8 @@ public:
     QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
     qint64 processId() const { return m_process.processId(); }
     QString output();
+    // Where the program's music goes.
+    QString soundFile() const { return m_soundFile; }
 
     // The reminder is narrower than this, the main window is as wide as the screen's work area.
     static constexpr int MainWindowMinWidth = 700;
@@ -46,4 +48,5 @@ private:
     QString m_executable;
     QString m_display;
     QString m_output;
+    QString m_soundFile;
 };
