@@ -3,6 +3,7 @@
 #include "testhome.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -164,17 +165,30 @@ void TestDesktop::installedProgram()
 
     // Started through the link, the program finds its songs in its own folder and plays them.
     TestHome home;
+    const qsizetype startPages = m_server.requestsFor(StartPage).size();
     ProgramProcess installed(link.filePath(), *m_display, m_server.url());
     installed.start();
     QVERIFY2(installed.waitForMainWindow(LoadTimeout), qPrintable(installed.output()));
     QCOMPARE(QFileInfo(QStringLiteral("/proc/%1/exe").arg(installed.processId())).canonicalFilePath(),
              QFileInfo(program).canonicalFilePath());
-    const qsizetype startPages = m_server.requestsFor(StartPage).size();
     QTRY_COMPARE_WITH_TIMEOUT(m_server.requestsFor(StartPage).size(), startPages + 1, LoadTimeout);
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(installed.soundFile()).size() > MusicPlayedBytes, LoadTimeout);
 
-    ProgramProcess linked(link.filePath(), *m_display, m_server.url());
-    linked.start({m_server.url("/linked.htm")});
+    // A link opened through the desktop entry: its command, found among the installed binaries.
+    QFile entry(prefix + "/share/applications/" + DesktopId + ".desktop");
+    QVERIFY(entry.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList command;
+    while (!entry.atEnd()) {
+        const QString line = QString::fromUtf8(entry.readLine()).trimmed();
+        if (line.startsWith("Exec="))
+            command = line.mid(5).split(' ');
+    }
+    QVERIFY(command.size() > 1);
+    const QString executable = QStandardPaths::findExecutable(command.takeFirst(), {prefix + "/bin"});
+    QCOMPARE(executable, link.filePath());
+    command.replaceInStrings("%U", m_server.url("/linked.htm"));
+    ProgramProcess linked(executable, *m_display, m_server.url());
+    linked.start(command);
     QVERIFY(linked.waitForExit(HandOverTimeout));
     QCOMPARE(linked.exitCode(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(m_server.requestsFor("/linked.htm").size(), 1, LoadTimeout);
