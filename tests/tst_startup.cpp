@@ -51,13 +51,13 @@ private slots:
     void reminderDue();
     void startsUp();
     void failsWithoutBrowser();
-    void engineHelper_data();
-    void engineHelper();
-    void makerSiteAddress_data();
     void startsWithAddresses();
     void handedOverAddresses();
     void handedOverWhileChoosing_data();
     void handedOverWhileChoosing();
+    void engineHelper_data();
+    void engineHelper();
+    void makerSiteAddress_data();
     void makerSiteAddress();
     void makerSiteResources_data();
     void makerSiteResources();
@@ -205,6 +205,87 @@ void TestStartup::failsWithoutBrowser()
     QVERIFY(fake.browsers.created.isEmpty());
 }
 
+void TestStartup::startsWithAddresses()
+{
+    TestHome home;
+    FakePlatform fake;
+    Startup startup(fake.platform);
+    QVERIFY(startup.Main({QUrl("http://one.test/"), QUrl::fromLocalFile("/tmp/a b.html"), QUrl("https://three.test/")}));
+
+    // The first address in place of the start page, the others each in a window of its own.
+    const QList<FakeBrowser *> &browsers = fake.browsers.created;
+    QCOMPARE(browsers.size(), 3);
+    QCOMPARE(browsers[0]->calls.filter("Navigate"), QStringList{"Navigate http://one.test/"});
+    QCOMPARE(browsers[1]->calls.filter("Navigate"), QStringList{"Navigate file:///tmp/a b.html"});
+    QCOMPARE(browsers[2]->calls.filter("Navigate"), QStringList{"Navigate https://three.test/"});
+    QCOMPARE(startup.mainWindow()->browserWindows().gCurBrowser(), 3);
+    QCOMPARE(startup.mainWindow()->browserWindows().Browser(3)->geometry(),
+             startup.mainWindow()->browserWindows().browserArea());
+}
+
+void TestStartup::handedOverAddresses()
+{
+    TestHome home;
+    FakePlatform fake;
+    Startup startup(fake.platform);
+    QVERIFY(startup.Main());
+    FormMain &form = *startup.mainWindow();
+    form.showMinimized();
+    QTRY_VERIFY(form.isMinimized());
+
+    startup.OpenHandedOver({QUrl("http://two.test/")});
+    QCOMPARE(fake.browsers.created.size(), 2);
+    QCOMPARE(fake.browsers.created[1]->calls.filter("Navigate"), QStringList{"Navigate http://two.test/"});
+    QCOMPARE(form.browserWindows().gCurBrowser(), 2);
+    QTRY_VERIFY(!form.isMinimized());
+    QVERIFY(form.isVisible());
+
+    // A start without addresses only brings the window forward.
+    form.showMinimized();
+    QTRY_VERIFY(form.isMinimized());
+    startup.OpenHandedOver({});
+    QCOMPARE(fake.browsers.created.size(), 2);
+    QTRY_VERIFY(!form.isMinimized());
+
+    // Once the window is closed, the program is ending.
+    form.close();
+    startup.OpenHandedOver({QUrl("http://late.test/")});
+    QCOMPARE(fake.browsers.created.size(), 2);
+    QVERIFY(!form.isVisible());
+}
+
+void TestStartup::handedOverWhileChoosing_data()
+{
+    QTest::addColumn<bool>("windowCloses");
+    QTest::newRow("choice cancelled") << false;
+    QTest::newRow("window closed meanwhile") << true;
+}
+
+void TestStartup::handedOverWhileChoosing()
+{
+    QFETCH(bool, windowCloses);
+    TestHome home;
+    FakePlatform fake;
+    Startup startup(fake.platform);
+    QVERIFY(startup.Main());
+    FormMain &form = *startup.mainWindow();
+
+    qsizetype windowsWhileChoosing = -1;
+    QTimer::singleShot(0, &form, [&] {
+        startup.OpenHandedOver({QUrl("http://two.test/"), QUrl("http://three.test/")});
+        windowsWhileChoosing = fake.browsers.created.size();
+        if (windowCloses)
+            form.close();
+        else
+            form.chooser().Cancel();
+    });
+    QCOMPARE(form.chooser().GetCardPicture(), 0);
+    QCOMPARE(windowsWhileChoosing, 1);
+    QCOMPARE(fake.browsers.created.size(), windowCloses ? 1 : 3);
+    if (!windowCloses)
+        QCOMPARE(fake.browsers.created[2]->calls.filter("Navigate"), QStringList{"Navigate http://three.test/"});
+}
+
 // A helper program that is missing or broken: the engine would end the program at its first
 // page, so no browser window is made, and start-up fails with its message.
 void TestStartup::engineHelper_data()
@@ -286,85 +367,6 @@ void TestStartup::makerSiteAddress_data()
                                        << "http://127.0.0.1:8080";
     QTest::newRow("environment with slashes") << QString() << QByteArray("http://127.0.0.1:8080//")
                                               << "http://127.0.0.1:8080";
-void TestStartup::startsWithAddresses()
-{
-    TestHome home;
-    FakePlatform fake;
-    Startup startup(fake.platform);
-    QVERIFY(startup.Main({QUrl("http://one.test/"), QUrl::fromLocalFile("/tmp/a b.html"), QUrl("https://three.test/")}));
-
-    // The first address in place of the start page, the others each in a window of its own.
-    const QList<FakeBrowser *> &browsers = fake.browsers.created;
-    QCOMPARE(browsers.size(), 3);
-    QCOMPARE(browsers[0]->calls.filter("Navigate"), QStringList{"Navigate http://one.test/"});
-    QCOMPARE(browsers[1]->calls.filter("Navigate"), QStringList{"Navigate file:///tmp/a b.html"});
-    QCOMPARE(browsers[2]->calls.filter("Navigate"), QStringList{"Navigate https://three.test/"});
-    QCOMPARE(startup.mainWindow()->browserWindows().gCurBrowser(), 3);
-    QCOMPARE(startup.mainWindow()->browserWindows().Browser(3)->geometry(),
-             startup.mainWindow()->browserWindows().browserArea());
-}
-
-void TestStartup::handedOverAddresses()
-{
-    TestHome home;
-    FakePlatform fake;
-    Startup startup(fake.platform);
-    QVERIFY(startup.Main());
-    FormMain &form = *startup.mainWindow();
-    form.showMinimized();
-    QTRY_VERIFY(form.isMinimized());
-
-    startup.OpenHandedOver({QUrl("http://two.test/")});
-    QCOMPARE(fake.browsers.created.size(), 2);
-    QCOMPARE(fake.browsers.created[1]->calls.filter("Navigate"), QStringList{"Navigate http://two.test/"});
-    QCOMPARE(form.browserWindows().gCurBrowser(), 2);
-    QTRY_VERIFY(!form.isMinimized());
-    QVERIFY(form.isVisible());
-
-    // A start without addresses only brings the window forward.
-    form.showMinimized();
-    QTRY_VERIFY(form.isMinimized());
-    startup.OpenHandedOver({});
-    QCOMPARE(fake.browsers.created.size(), 2);
-    QTRY_VERIFY(!form.isMinimized());
-
-    // Once the window is closed, the program is ending.
-    form.close();
-    startup.OpenHandedOver({QUrl("http://late.test/")});
-    QCOMPARE(fake.browsers.created.size(), 2);
-    QVERIFY(!form.isVisible());
-}
-
-void TestStartup::handedOverWhileChoosing_data()
-{
-    QTest::addColumn<bool>("windowCloses");
-    QTest::newRow("choice cancelled") << false;
-    QTest::newRow("window closed meanwhile") << true;
-}
-
-void TestStartup::handedOverWhileChoosing()
-{
-    QFETCH(bool, windowCloses);
-    TestHome home;
-    FakePlatform fake;
-    Startup startup(fake.platform);
-    QVERIFY(startup.Main());
-    FormMain &form = *startup.mainWindow();
-
-    qsizetype windowsWhileChoosing = -1;
-    QTimer::singleShot(0, &form, [&] {
-        startup.OpenHandedOver({QUrl("http://two.test/"), QUrl("http://three.test/")});
-        windowsWhileChoosing = fake.browsers.created.size();
-        if (windowCloses)
-            form.close();
-        else
-            form.chooser().Cancel();
-    });
-    QCOMPARE(form.chooser().GetCardPicture(), 0);
-    QCOMPARE(windowsWhileChoosing, 1);
-    QCOMPARE(fake.browsers.created.size(), windowCloses ? 1 : 3);
-    if (!windowCloses)
-        QCOMPARE(fake.browsers.created[2]->calls.filter("Navigate"), QStringList{"Navigate http://three.test/"});
 }
 
 void TestStartup::makerSiteAddress()
