@@ -1,5 +1,6 @@
 #include "shell/commandline.h"
 
+#include "platform/addresstext.h"
 #include "platform/appnames.h"
 #include "platform/makersitescheme.h"
 
@@ -7,19 +8,12 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <algorithm>
-
 namespace {
 
 bool looksLikePath(const QString &text)
 {
     return text.startsWith(QLatin1Char('/')) || text.startsWith(QStringLiteral("./"))
         || text.startsWith(QStringLiteral("../")) || text == QStringLiteral(".") || text == QStringLiteral("..");
-}
-
-bool hasSpace(const QString &text)
-{
-    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
 }
 
 // The address one argument names; an empty URL, with why set, when it names none.
@@ -34,16 +28,12 @@ QUrl addressOf(const QString &argument, const QDir &workingDirectory, QString &w
         why = QStringLiteral("no such file");
         return {};
     }
-    if (!hasSpace(argument)) {
-        // An address written with its scheme is taken as it is; other text must complete to a
-        // web address, as a host name typed into the address box does.
-        const QUrl written(argument, QUrl::StrictMode);
-        if (IsOpenableAddress(written))
-            return written;
-        const QUrl completed = QUrl::fromUserInput(argument);
-        if (completed.scheme().startsWith(QStringLiteral("http")) && IsOpenableAddress(completed))
-            return completed;
-    }
+    // Anything else reads as it would in the address box; a file that is not there is named
+    // only by its file address.
+    const QUrl url = AddressFromText(argument);
+    const bool writtenAsFile = argument.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive);
+    if (IsOpenableAddress(url) && (!url.isLocalFile() || writtenAsFile))
+        return url;
     why = QStringLiteral("not an address");
     return {};
 }
