@@ -205,7 +205,15 @@ void TestUserHabits::notAnAddress()
     QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
     QSignalSpy status(b.windows().Browser(1), &BrowserControl::StatusTextChange);
     const qint16 bulbs = b.record().LastBulb;
-    const int requests = b.server.requests().size();
+    // The page's own late requests (/ready once it has drawn, the icon) may still come in; only
+    // a navigation would ask for the start page again or for anything else.
+    const auto pageRequests = [&b] {
+        int n = 0;
+        for (const HttpServer::Request &r : b.server.requests())
+            n += r.path != "/ready" && r.path != "/favicon.ico";
+        return n;
+    };
+    const int requests = pageRequests();
     b.form().EditUrl->setFocus();
     b.form().EditUrl->setText("snow globe");
     QTest::keyClick(b.form().EditUrl, Qt::Key_Return);
@@ -213,7 +221,7 @@ void TestUserHabits::notAnAddress()
     QCOMPARE(b.form().EditUrl->text(), "snow globe");
     QTest::qWait(500);
     QCOMPARE(b.record().LastBulb, bulbs);
-    QCOMPARE(b.server.requests().size(), requests);
+    QCOMPARE(pageRequests(), requests);
     QCOMPARE(b.form().windowTitle(), "Start - Evergleam Browser 1996");
 }
 
