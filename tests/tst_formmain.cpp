@@ -48,7 +48,8 @@ void TestFormMain::controlsAtStart()
     QCOMPARE(form.TimerMusic->interval(), 3000);
     QVERIFY(!form.TimerBulbFlasher->isActive());
     QCOMPARE(form.ImgCardOrig[9]->geometry(), QRect(304, 156, 32, 32));
-    QCOMPARE(form.ImgSnow.size(), 1);
+    // The template stays hidden; the layout made a flake for every 32 / 3 columns of margin.
+    QCOMPARE(form.ImgSnow.size(), 1 + 12);
     QVERIFY(!form.ImgSnow[0]->isVisible());
     QVERIFY(!form.ImgCard[0]->isVisible());
 
@@ -176,12 +177,14 @@ void TestFormMain::pictures()
         {form.ImgGoBack, Design::ImgGoBack},     {form.ImgGoForward, Design::ImgGoForward},
         {form.ImgStop, Design::ImgStop},         {form.ImgReload, Design::ImgReload},
         {form.ImgVersion, Design::ImgVersion},   {form.ImgSound[0], Design::ImgSound[0]},
-        {form.ImgSound[1], Design::ImgSound[1]}};
+        {form.ImgSound[1], Design::ImgSound[1]}, {form.ImgSnow[0], Design::ImgSnow}};
     for (const auto &[image, design] : images) {
         const QImage picture = image->picture().toImage();
         QCOMPARE(picture.size(), design.size());
         QVERIFY2(picture.pixelColor(design.width() / 2, design.height() / 2).alpha() > 0, qPrintable(image->objectName()));
     }
+    // The flake shows the window through its corners.
+    QCOMPARE(form.ImgSnow[0]->picture().toImage().pixelColor(0, 0).alpha(), 0);
     QCOMPARE(form.windowIcon().availableSizes(), (QList<QSize>{QSize(32, 32), QSize(16, 16)}));
     // The background's white panel lands under the browser area.
     const QImage &surface = form.surface();

@@ -14,8 +14,12 @@ void LightControl::setGeometry(const QRect &rect)
         return;
     const QRect old = m_rect;
     m_rect = rect;
-    if (m_visible)
-        emit changed(old.united(rect));
+    // The two areas apart: a control that jumps across the window repaints where it was and
+    // where it is, not everything in between.
+    if (m_visible) {
+        emit changed(old);
+        emit changed(rect);
+    }
 }
 
 void LightControl::move(const QPoint &topLeft)

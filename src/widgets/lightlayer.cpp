@@ -34,10 +34,10 @@ void LightLayer::restack(LightControl *control, bool toFront)
         m_host.update(control->geometry());
 }
 
-void LightLayer::paint(QPainter &painter, const QRect &exposed) const
+void LightLayer::paint(QPainter &painter, const QRegion &exposed) const
 {
     for (const LightControl *control : m_controls) {
-        if (control->isVisible() && control->geometry().intersects(exposed))
+        if (control->isVisible() && exposed.intersects(control->geometry()))
             control->paint(painter);
     }
 }

@@ -8,6 +8,7 @@ class LightControl;
 class QMouseEvent;
 class QPainter;
 class QRect;
+class QRegion;
 class QWidget;
 
 // The light controls of one container, in stacking order (last on top): paints them onto the
@@ -26,7 +27,7 @@ public:
         return control;
     }
 
-    void paint(QPainter &painter, const QRect &exposed) const;
+    void paint(QPainter &painter, const QRegion &exposed) const;
     bool hasVisibleControl() const;
     // The topmost visible control under a point, enabled or not.
     LightControl *controlAt(const QPoint &pos) const;

@@ -37,5 +37,5 @@ bool LightOverlay::eventFilter(QObject *watched, QEvent *event)
 void LightOverlay::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    m_lights->paint(painter, event->rect());
+    m_lights->paint(painter, event->region());
 }

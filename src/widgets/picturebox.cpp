@@ -124,7 +124,7 @@ void PictureBox::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.drawImage(drawingArea().topLeft(), m_surface);
     if (m_lights)
-        m_lights->paint(painter, event->rect());
+        m_lights->paint(painter, event->region());
     if (!m_border)
         return;
     // Dark grey and black on the top and left edges, light grey and white on the bottom and right.

@@ -16,6 +16,7 @@
 #include "platform/settingsstore.h"
 #include "platform/appnames.h"
 #include "shell/workarea.h"
+#include "snow/snowfall.h"
 #include "window/design.h"
 #include "window/fonts.h"
 #include "widgets/lightcontrol.h"
@@ -164,6 +165,7 @@ void FormMain::createControls(const QString &makerSiteAddress)
     ImgSound[0]->setPicture(DesignPicture(QStringLiteral("musicoff")));
     ImgSound[1]->setPicture(DesignPicture(QStringLiteral("musicon")));
     ImgDragBulb->setPicture(DesignPicture(QStringLiteral("dragbulb")));
+    ImgSnow[0]->setPicture(DesignPicture(QStringLiteral("snowflake")));
     m_background = DesignImage(QStringLiteral("background"));
 }
 
@@ -177,6 +179,7 @@ void FormMain::composeSubsystems(const CardsGlobals &cards)
         m_ring, this);
     m_navigation = new Navigation(*m_windows, Navigation::Controls{*this, *EditUrl, *TimerBulbFlasher, *m_buttons},
                                   m_platform.random, m_ring, this);
+    m_snow = new Snowfall(ImgSnow, *m_lights, m_platform.random, this);
 
     connect(m_windows, &BrowserWindowSet::browserCreated, this, &FormMain::wireBrowser);
     connect(ListBrowsers, &QListWidget::currentRowChanged, m_windows, &BrowserWindowSet::ListBrowsersClick);
@@ -185,6 +188,7 @@ void FormMain::composeSubsystems(const CardsGlobals &cards)
     connect(ImgGoForward, &LightControl::clicked, m_navigation, &Navigation::GoForwardClicked);
     connect(ImgStop, &LightControl::clicked, m_navigation, &Navigation::StopClicked);
     connect(ImgReload, &LightControl::clicked, m_navigation, &Navigation::ReloadClicked);
+    connect(TimerSnow, &QTimer::timeout, m_snow, &Snowfall::TimerSnowTick);
 
     m_bulbPainter = new BulbPainter(BulbPainter::Surfaces{m_surface, RegionBulbs, PicBulbBackground, *PicTempBulb,
                                                           *PicBulbColorArray, *PicBulbMaskArray},
@@ -348,6 +352,8 @@ void FormMain::SetupWindow()
     applyLayout(ComputeLayout(size(), m_platform.screen.screenSize().height()));
     // Now that the background is painted and the strips are placed.
     m_bulbPainter->CaptureBulbBackgrounds();
+    m_snow->SetUpSnow(SnowMargins{m_layout.ClientHeight, m_layout.LeftMarginWidth, m_layout.RightMarginStart,
+                                  m_layout.RightMarginWidth, m_layout.MarginsWidth});
 }
 
 void FormMain::applyLayout(const WindowLayout &l)
@@ -441,9 +447,11 @@ void FormMain::CloseMusicBox()
 void FormMain::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    const QRect exposed = event->rect();
-    painter.drawImage(exposed.topLeft(), m_surface, exposed);
-    m_lights->paint(painter, exposed);
+    // Rectangle by rectangle: the flakes' small areas on both sides of the window come as one
+    // region whose bounding rectangle would span the page.
+    for (const QRect &exposed : event->region())
+        painter.drawImage(exposed.topLeft(), m_surface, exposed);
+    m_lights->paint(painter, event->region());
 }
 
 void FormMain::mousePressEvent(QMouseEvent *event)

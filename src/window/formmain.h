@@ -31,6 +31,7 @@ class QLineEdit;
 class QMouseEvent;
 class QListWidget;
 class QTimer;
+class Snowfall;
 class StatusBar;
 struct NavigationRequest;
 struct Platform;
@@ -81,6 +82,7 @@ public:
     const BulbRing &bulbRing() const { return m_ring; }
     CardChooser &chooser() { return *m_chooser; }
     SiteCards &cards() { return *m_cards; }
+    Snowfall &snowfall() { return *m_snow; }
     DragState &drag() { return m_drag; }
     // The window's persistent image: what it shows beneath its windowed controls.
     const QImage &surface() const { return m_surface; }
@@ -155,4 +157,5 @@ private:
     CardChooser *m_chooser;
     SiteCards *m_cards;
     MusicBox *m_music;
+    Snowfall *m_snow;
 };
