@@ -31,7 +31,7 @@ trap cleanup EXIT
 bin=$work/bin
 mkdir -p "$bin"
 for program in src/evergleam bench/bench_minimal_browser bench/bench_memory_minimal bench/bench_memory_shell \
-               bench/bench_lights bench/bench_cards; do
+               bench/bench_lights bench/bench_cards bench/bench_snow_shell bench/bench_snow_tick; do
     cp "$build_dir/$program" "$bin/" || { echo "build the tree first (cmake --build $build_dir)" >&2; exit 1; }
 done
 # The songs go beside the program, as in the build tree, so that music on means songs to play.
@@ -46,9 +46,9 @@ wait_for_line() {
     done
 }
 
-# Starts Xvfb on a free display (1024x768x24) and exports DISPLAY.
+# Starts Xvfb on a free display (SCREEN, default 1024x768x24) and exports DISPLAY.
 start_display() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "${SCREEN:-1024x768x24}" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     cleanup_pids+=($!)
     wait_for_line "$work/display" . 10 || { echo "Xvfb did not start" >&2; exit 1; }
     export DISPLAY=:$(head -n1 "$work/display")

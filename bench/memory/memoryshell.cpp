@@ -3,21 +3,11 @@
 // window has loaded and the settle time has passed, then runs until it is killed; the driver
 // measures it meanwhile.
 
+#include "../common/julyprogram.h"
 #include "browser/browserwindowset.h"
-#include "platform/beep.h"
 #include "platform/browsercontrol.h"
-#include "platform/clock.h"
 #include "platform/dialogscheme.h"
-#include "platform/fluidsynthmci.h"
-#include "platform/platform.h"
-#include "platform/randomsource.h"
-#include "platform/screenmetrics.h"
-#include "platform/settingsstore.h"
-#include "platform/webengine.h"
-#include "platform/widgetmessagebox.h"
 #include "shell/makersite.h"
-#include "shell/paths.h"
-#include "shell/startup.h"
 #include "window/formmain.h"
 
 #include <QApplication>
@@ -25,16 +15,6 @@
 #include <QTimer>
 
 #include <cstdio>
-
-namespace {
-
-class JulyClock : public Clock
-{
-public:
-    QDate today() const override { return QDate(QDate::currentDate().year(), 7, 1); }
-};
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -48,23 +28,13 @@ int main(int argc, char *argv[])
     }
     const int settleMs = QByteArray(argv[2]).toInt();
 
-    WebEngine engine(GetWindowsDir() + QStringLiteral("engine/"));
-    WidgetMessageBox messages;
-    JulyClock clock;
-    SystemRandom random;
-    QtScreenMetrics screen;
-    QtSettingsStore settings;
-    SystemBeep beep;
-    FluidSynthMci mci(DefaultSoundFont());
-    Platform platform{engine, messages, clock, random, screen, settings, beep, mci};
-
-    Startup startup(platform);
-    if (!startup.Main())
+    JulyProgram program;
+    if (!program.startup.Main())
         return 1;
 
     // Window 1 is on its way to the start page; the others follow it there.
-    BrowserWindowSet &windows = startup.mainWindow()->browserWindows();
-    const QString page = StartPage(MakerSiteAddress(settings));
+    BrowserWindowSet &windows = program.startup.mainWindow()->browserWindows();
+    const QString page = StartPage(MakerSiteAddress(program.settings));
     for (int i = 2; i <= count; ++i) {
         const qint16 n = windows.CreateBrowserWindow();
         if (n == 0) {

@@ -6,6 +6,7 @@
 #include "platform/enginehelper.h"
 #include "platform/makersitehandler.h"
 #include "platform/makersitescheme.h"
+#include "platform/viewrendering.h"
 #include "platform/webenginebrowser.h"
 
 #include <QCoreApplication>
@@ -71,6 +72,8 @@ bool WebEngine::start()
         return true;
     if (!EngineHelperUsable())
         return false;
+    // The engine settles how it draws when its first profile starts it.
+    ChooseViewRendering();
     m_profile = new QWebEngineProfile(QStringLiteral("evergleam"), this);
     m_profile->setPersistentStoragePath(m_storagePath + QStringLiteral("storage"));
     m_profile->setCachePath(m_storagePath + QStringLiteral("cache"));

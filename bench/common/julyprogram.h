@@ -1,0 +1,37 @@
+#pragma once
+
+// The program as src/main.cpp wires it, but with a clock that says July, so that no upgrade
+// reminder stops it before its window. Construct it after the QApplication.
+
+#include "platform/beep.h"
+#include "platform/clock.h"
+#include "platform/fluidsynthmci.h"
+#include "platform/platform.h"
+#include "platform/randomsource.h"
+#include "platform/screenmetrics.h"
+#include "platform/settingsstore.h"
+#include "platform/webengine.h"
+#include "platform/widgetmessagebox.h"
+#include "shell/paths.h"
+#include "shell/startup.h"
+
+class JulyClock : public Clock
+{
+public:
+    QDate today() const override { return QDate(QDate::currentDate().year(), 7, 1); }
+};
+
+struct JulyProgram
+{
+    WebEngine engine{GetWindowsDir() + QStringLiteral("engine/")};
+    WidgetMessageBox messages;
+    JulyClock clock;
+    SystemRandom random;
+    QtScreenMetrics screen;
+    QtSettingsStore settings;
+    SystemBeep beep;
+    FluidSynthMci mci{DefaultSoundFont()};
+    Platform platform{engine, messages, clock, random, screen, settings, beep, mci};
+    // Declared after the engine, so the browser views are gone before their profile.
+    Startup startup{platform};
+};
