@@ -31,7 +31,7 @@ trap cleanup EXIT
 bin=$work/bin
 mkdir -p "$bin"
 for program in src/evergleam bench/bench_minimal_browser bench/bench_memory_minimal bench/bench_memory_shell \
-               bench/bench_lights bench/bench_cards bench/bench_snow_shell bench/bench_snow_tick; do
+               bench/bench_lights bench/bench_cards bench/bench_snow_shell; do
     cp "$build_dir/$program" "$bin/" || { echo "build the tree first (cmake --build $build_dir)" >&2; exit 1; }
 done
 # The songs go beside the program, as in the build tree, so that music on means songs to play.
@@ -55,9 +55,10 @@ start_display() {
 }
 
 # Starts the page server on 127.0.0.1 as a coprocess: ${SERVER[0]} reads its "loaded" lines.
-# Sets site (scheme and host) and page (the benchmark page's URL).
+# Serves the folder SITE_DIR when given, common/site otherwise. Sets site (scheme and host) and
+# page (the benchmark page's URL).
 start_server() {
-    coproc SERVER { exec python3 "$bench_dir/common/pageserver.py"; }
+    coproc SERVER { exec python3 "$bench_dir/common/pageserver.py" ${SITE_DIR:+"$SITE_DIR"}; }
     cleanup_pids+=($SERVER_PID)
     local port
     read -r -t 10 -u "${SERVER[0]}" port || { echo "the page server did not start" >&2; exit 1; }

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Serves bench/common/site on 127.0.0.1 for the benchmarks.
+"""Serves bench/common/site (or the folder given as the argument) on 127.0.0.1 for the benchmarks.
 
 Prints the port it listens on, then one line "loaded SECONDS" (wall clock) for each request of
 /loaded, which the benchmark page sends from its onload handler."""
@@ -28,7 +28,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
 
 def main():
-    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(Handler, directory=SITE))
+    site = sys.argv[1] if len(sys.argv) > 1 else SITE
+    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(Handler, directory=site))
     print(server.server_address[1], flush=True)
     try:
         server.serve_forever()

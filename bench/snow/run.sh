@@ -7,7 +7,8 @@
 # SETTLE_MS have passed; the display server's own use (Xvfb) is shown beside it.
 # Usage: bench/snow/run.sh [RUNS]   (default 3, median reported; BUILD_DIR, DURATION (60),
 # SETTLE_MS (5000), SCREEN (Xvfb screen, 1024x768x24), CASES ("snow:address still:address
-# snow:page still:page"))
+# snow:page still:page"), SITE_DIR (the site whose start page is opened: common/site; snow/animated
+# has a page that animates without end))
 set -euo pipefail
 source "$(dirname "$0")/../common/lib.sh"
 
