@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lights/nodroprects.h"
+#include "snow/flakesteps.h"
 
 #include <QPoint>
 #include <QRect>
@@ -8,18 +9,15 @@
 
 #include <array>
 
-// Everything the window's layout decides, from the client size and the screen height.
-struct WindowLayout
+// Everything the window's layout decides, from the client size and the screen height; the
+// snow's margins (ClientHeight, LeftMarginWidth, RightMarginStart, RightMarginWidth,
+// MarginsWidth) among it.
+struct WindowLayout : SnowMargins
 {
     qint16 BrowserLeft = 0;
     qint16 BrowserTop = 0;
     qint16 BrowserWidth = 0;
     qint16 BrowserHeight = 0;
-    qint16 ClientHeight = 0;
-    qint16 LeftMarginWidth = 0;
-    qint16 RightMarginStart = 0;
-    qint16 RightMarginWidth = 0;
-    qint16 MarginsWidth = 0;
 
     bool smallScreen = false;
     QRect EditUrl;

@@ -352,8 +352,7 @@ void FormMain::SetupWindow()
     applyLayout(ComputeLayout(size(), m_platform.screen.screenSize().height()));
     // Now that the background is painted and the strips are placed.
     m_bulbPainter->CaptureBulbBackgrounds();
-    m_snow->SetUpSnow(SnowMargins{m_layout.ClientHeight, m_layout.LeftMarginWidth, m_layout.RightMarginStart,
-                                  m_layout.RightMarginWidth, m_layout.MarginsWidth});
+    m_snow->SetUpSnow(m_layout);
 }
 
 void FormMain::applyLayout(const WindowLayout &l)
