@@ -1,12 +1,13 @@
-// The program as src/main.cpp wires it, in July so that no reminder stops it, on the start
-// page, for measuring what the snow costs while the program sits idle. SNOW is "snow" (as
-// shipped) or "still" (the snow timer stopped); FOCUS is "address" (the address box keeps the
-// focus the program starts with, its caret blinking) or "page" (the focus goes into the page,
-// as after a click there). Prints "ready" once the page has loaded and SETTLE_MS have passed,
-// then runs until it is killed; the driver measures it meanwhile.
+// The program as src/main.cpp wires it, in July so that no reminder stops it and with the music
+// switched off, on the start page, for measuring what the snow costs while the program sits
+// idle. SNOW is "snow" (as shipped) or "still" (the snow timer stopped); FOCUS is "address"
+// (the address box keeps the focus the program starts with, its caret blinking) or "page" (the
+// focus goes into the page, as after a click there). Prints "ready" once the page has loaded
+// and SETTLE_MS have passed, then runs until it is killed; the driver measures it meanwhile.
 
 #include "../common/julyprogram.h"
 #include "browser/browserwindowset.h"
+#include "platform/appnames.h"
 #include "platform/browsercontrol.h"
 #include "platform/dialogscheme.h"
 #include "window/formmain.h"
@@ -30,6 +31,9 @@ int main(int argc, char *argv[])
     const int settleMs = QByteArray(argv[3]).toInt();
 
     JulyProgram program;
+    // Music off, so that the synthesizer plays no part in the figures (each run has settings
+    // of its own).
+    program.settings.save(SettingsAppName, QStringLiteral("Music"), QStringLiteral("Playing"), QStringLiteral("0"));
     if (!program.startup.Main())
         return 1;
     FormMain &form = *program.startup.mainWindow();
