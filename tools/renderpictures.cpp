@@ -1,29 +1,14 @@
-// Build tool: draws the window's SVG pictures to PNG at their own size (the SVG's view box), so
-// the program only has to decode them. "NAME.svg@N" draws an extra N x N copy as NAME-N.png.
+// Build tool: draws the window's SVG pictures to PNG at their own size (the SVG's view box) and
+// at twice it, so the program only has to decode them on ordinary and double-density screens.
+// "NAME.svg@N" draws an N x N copy as NAME-N.png instead. The double-density copy of each is
+// NAME@2x.png (NAME-N@2x.png).
+#include "window/svgpicture.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
-#include <QSvgRenderer>
 
 #include <cstdio>
-
-static bool render(const QString &source, QSize size, const QString &target)
-{
-    QSvgRenderer renderer(source);
-    if (!renderer.isValid())
-        return false;
-    if (size.isEmpty())
-        size = renderer.defaultSize();
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter);
-    painter.end();
-    return image.save(target);
-}
 
 int main(int argc, char *argv[])
 {
@@ -41,9 +26,12 @@ int main(int argc, char *argv[])
         QString name = QFileInfo(source).completeBaseName();
         if (side > 0)
             name += QStringLiteral("-%1").arg(side);
-        if (!render(source, QSize(side, side), out.filePath(name + QStringLiteral(".png")))) {
-            std::fprintf(stderr, "renderpictures: cannot draw %s\n", qPrintable(arg));
-            return 1;
+        for (const auto &[ratio, suffix] : {std::pair{1, ""}, std::pair{2, "@2x"}}) {
+            const QImage picture = DrawSvgPicture(source, ratio, QSize(side, side));
+            if (picture.isNull() || !picture.save(out.filePath(name + QLatin1String(suffix) + QStringLiteral(".png")))) {
+                std::fprintf(stderr, "renderpictures: cannot draw %s\n", qPrintable(arg));
+                return 1;
+            }
         }
     }
     return 0;

@@ -1,16 +1,53 @@
 #include "window/pictures.h"
 
-static QString resource(const QString &name)
+#include "window/svgpicture.h"
+
+namespace {
+
+QString built(const QString &name, qreal ratio)
 {
-    return QStringLiteral(":/pictures/%1.png").arg(name);
+    return QStringLiteral(":/pictures/%1%2.png").arg(name, ratio == 1 ? QString() : QStringLiteral("@2x"));
 }
 
-QImage DesignImage(const QString &name)
+QImage builtImage(const QString &name, qreal ratio)
 {
-    return QImage(resource(name));
+    QImage image(built(name, ratio));
+    image.setDevicePixelRatio(ratio);
+    return image;
 }
 
-QPixmap DesignPicture(const QString &name)
+} // namespace
+
+bool IsBuiltRatio(qreal ratio)
 {
-    return QPixmap(resource(name));
+    return ratio == 1 || ratio == 2;
+}
+
+QImage DesignImage(const QString &name, qreal ratio)
+{
+    if (IsBuiltRatio(ratio))
+        return builtImage(name, ratio);
+    const int side = name.section(QLatin1Char('-'), 1).toInt();
+    return DrawSvgPicture(QStringLiteral(":/pictures/%1.svg").arg(name.section(QLatin1Char('-'), 0, 0)), ratio,
+                          QSize(side, side));
+}
+
+QPixmap DesignPicture(const QString &name, qreal ratio)
+{
+    return QPixmap::fromImage(DesignImage(name, ratio));
+}
+
+BulbSheets DesignBulbSheets(qreal ratio)
+{
+    if (IsBuiltRatio(ratio))
+        return {builtImage(QStringLiteral("bulbcolors"), ratio), builtImage(QStringLiteral("bulbmasks"), ratio)};
+    return DrawBulbSheets(ratio);
+}
+
+QIcon DesignWindowIcon(qreal ratio)
+{
+    QIcon icon;
+    icon.addPixmap(DesignPicture(QStringLiteral("icon"), ratio));
+    icon.addPixmap(DesignPicture(QStringLiteral("icon-16"), ratio));
+    return icon;
 }

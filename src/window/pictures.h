@@ -1,10 +1,22 @@
 #pragma once
 
+#include "lights/bulbsheets.h"
+
+#include <QIcon>
 #include <QImage>
 #include <QPixmap>
 #include <QString>
 
-// The design pictures, drawn from their SVG sources at build time at the exact size the window
-// uses them.
-QImage DesignImage(const QString &name);
-QPixmap DesignPicture(const QString &name);
+// The design pictures at a screen's device pixel ratio, each at the logical size the window uses
+// it and carrying the ratio. The build draws them for ordinary and double-density screens; other
+// ratios are drawn from the sources at each call.
+
+// A picture drawn from NAME.svg, or from NAME.svg at N x N for "NAME-N".
+QImage DesignImage(const QString &name, qreal ratio = 1);
+QPixmap DesignPicture(const QString &name, qreal ratio = 1);
+BulbSheets DesignBulbSheets(qreal ratio = 1);
+// The window's icon at its two sizes, 32 x 32 and 16 x 16.
+QIcon DesignWindowIcon(qreal ratio = 1);
+
+// True for the ratios the build draws the pictures at.
+bool IsBuiltRatio(qreal ratio);
