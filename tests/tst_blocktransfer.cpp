@@ -17,22 +17,26 @@ QImage row(const QList<QRgb> &pixels)
     return image;
 }
 
-QImage filled(int w, int h, QRgb colour)
+// Random colours in every device pixel of a w x h logical image.
+QImage noise(int w, int h, quint32 seed, qreal ratio = 1)
 {
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(colour);
+    QRandomGenerator random(seed);
+    QImage image(int(w * ratio), int(h * ratio), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, 0xff000000 | random.bounded(0x1000000u));
+    }
+    image.setDevicePixelRatio(ratio);
     return image;
 }
 
-QImage noise(int w, int h, quint32 seed)
+// Every density the window is drawn at, whole and fractional.
+void ratioRows()
 {
-    QRandomGenerator random(seed);
-    QImage image(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x)
-            image.setPixel(x, y, 0xff000000 | random.bounded(0x1000000u));
-    }
-    return image;
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("1x") << 1.0;
+    QTest::newRow("2x") << 2.0;
+    QTest::newRow("1.5x") << 1.5;
 }
 
 } // namespace
@@ -43,6 +47,7 @@ class TestBlockTransfer : public QObject
 private slots:
     void rasterOps_data();
     void rasterOps();
+    void maskComposition_data() { ratioRows(); }
     void maskComposition();
     void clipping_data();
     void clipping();
@@ -87,54 +92,63 @@ void TestBlockTransfer::rasterOps()
 // the mask is white, the picture where it is black, for any colours.
 void TestBlockTransfer::maskComposition()
 {
-    const QImage background = noise(16, 16, 1);
-    const QImage picture = noise(16, 16, 2);
-    QImage mask = filled(16, 16, White);
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 16; ++x) {
-            if ((x * 7 + y * 3) % 5 < 2)
-                mask.setPixel(x, y, Black);
-        }
+    QFETCH(qreal, ratio);
+    const QImage background = noise(16, 16, 1, ratio);
+    const QImage picture = noise(16, 16, 2, ratio);
+    QImage mask = background;
+    for (int y = 0; y < mask.height(); ++y) {
+        for (int x = 0; x < mask.width(); ++x)
+            mask.setPixel(x, y, (x * 7 + y * 3) % 5 < 2 ? Black : White);
     }
-    QImage cell = filled(16, 16, 0xff00ff00);
+    QImage cell = noise(16, 16, 3, ratio);
     BitBlt(cell, 0, 0, 16, 16, background, 0, 0, SRCCOPY);
     BitBlt(cell, 0, 0, 16, 16, picture, 0, 0, SRCINVERT);
     BitBlt(cell, 0, 0, 16, 16, mask, 0, 0, SRCAND);
     BitBlt(cell, 0, 0, 16, 16, picture, 0, 0, SRCINVERT);
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 16; ++x) {
+    for (int y = 0; y < cell.height(); ++y) {
+        for (int x = 0; x < cell.width(); ++x) {
             const QRgb expected = mask.pixel(x, y) == White ? background.pixel(x, y) : picture.pixel(x, y);
             QCOMPARE(cell.pixel(x, y), expected);
         }
     }
 }
 
+// Positions and sizes are logical: at ratio 2 each names two device pixels, every one of them
+// transferred on its own.
 void TestBlockTransfer::clipping_data()
 {
+    QTest::addColumn<qreal>("ratio");
     QTest::addColumn<QRect>("block");    // in the destination
     QTest::addColumn<QPoint>("from");    // its corner in the source
     QTest::addColumn<QRect>("changed");  // what of the destination takes the source
-    QTest::newRow("inside") << QRect(2, 3, 4, 2) << QPoint(1, 1) << QRect(2, 3, 4, 2);
-    QTest::newRow("off the destination's left and top") << QRect(-2, -1, 4, 3) << QPoint(0, 0) << QRect(0, 0, 2, 2);
-    QTest::newRow("off the destination's right and bottom") << QRect(6, 6, 5, 5) << QPoint(0, 0) << QRect(6, 6, 2, 2);
-    QTest::newRow("off the source's left") << QRect(3, 3, 4, 2) << QPoint(-3, 0) << QRect(6, 3, 1, 2);
-    QTest::newRow("off the source's bottom") << QRect(0, 0, 2, 4) << QPoint(0, 8) << QRect(0, 0, 2, 2);
-    QTest::newRow("wholly outside") << QRect(8, 0, 3, 3) << QPoint(0, 0) << QRect();
+    for (const qreal ratio : {1.0, 2.0}) {
+        const auto row = [ratio](const char *name) -> QTestData & { return QTest::addRow("%s, %gx", name, ratio) << ratio; };
+        row("inside") << QRect(2, 3, 4, 2) << QPoint(1, 1) << QRect(2, 3, 4, 2);
+        row("off the destination's left and top") << QRect(-2, -1, 4, 3) << QPoint(0, 0) << QRect(0, 0, 2, 2);
+        row("off the destination's right and bottom") << QRect(6, 6, 5, 5) << QPoint(0, 0) << QRect(6, 6, 2, 2);
+        row("off the source's left") << QRect(3, 3, 4, 2) << QPoint(-3, 0) << QRect(6, 3, 1, 2);
+        row("off the source's bottom") << QRect(0, 0, 2, 4) << QPoint(0, 8) << QRect(0, 0, 2, 2);
+        row("wholly outside") << QRect(8, 0, 3, 3) << QPoint(0, 0) << QRect();
+    }
 }
 
 void TestBlockTransfer::clipping()
 {
+    QFETCH(qreal, ratio);
     QFETCH(QRect, block);
     QFETCH(QPoint, from);
     QFETCH(QRect, changed);
-    const QImage source = noise(10, 10, 3);
-    const QImage before = noise(8, 8, 4);
+    const int r = int(ratio);
+    const QImage source = noise(10, 10, 3, ratio);
+    const QImage before = noise(8, 8, 4, ratio);
     QImage dest = before;
     BitBlt(dest, block.x(), block.y(), block.width(), block.height(), source, from.x(), from.y(), SRCCOPY);
-    const QPoint shift = from - block.topLeft();
-    for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 8; ++x) {
-            const QRgb expected = changed.contains(x, y) ? source.pixel(QPoint(x, y) + shift) : before.pixel(x, y);
+    const QPoint shift = (from - block.topLeft()) * r;
+    const QRect changedPixels(changed.topLeft() * r, changed.size() * r);
+    for (int y = 0; y < dest.height(); ++y) {
+        for (int x = 0; x < dest.width(); ++x) {
+            const QRgb expected
+                = changedPixels.contains(x, y) ? source.pixel(QPoint(x, y) + shift) : before.pixel(x, y);
             QCOMPARE(dest.pixel(x, y), expected);
         }
     }

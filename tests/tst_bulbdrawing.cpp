@@ -6,6 +6,7 @@
 #include "paintrecorder.h"
 #include "shellfixture.h"
 #include "widgets/picturebox.h"
+#include "widgets/rounding.h"
 #include "window/pictures.h"
 
 #include <QLineEdit>
@@ -31,6 +32,15 @@ void navigations(const ShellFixture &shell, int count, const QString &prefix = "
         shell.navigating(1, prefix + QString::number(i));
 }
 
+// The densities the window draws its bulbs at: ready drawn by the build, and drawn at start-up.
+void ratioRows()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("1x") << 1.0;
+    QTest::newRow("2x") << 2.0;
+    QTest::newRow("1.5x") << 1.5;
+}
+
 } // namespace
 
 class TestBulbDrawing : public QObject
@@ -38,10 +48,13 @@ class TestBulbDrawing : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void spriteSheets_data() { ratioRows(); }
     void spriteSheets();
+    void backgroundsCaptured_data() { ratioRows(); }
     void backgroundsCaptured();
     void drawBulb_data();
     void drawBulb();
+    void drawingAgainGivesTheSamePicture_data() { ratioRows(); }
     void drawingAgainGivesTheSamePicture();
     void switchingWindowsRedrawsTheRing();
     void refreshesOnlyTheCell();
@@ -55,14 +68,19 @@ void TestBulbDrawing::initTestCase()
 }
 
 // The sheets' contract: 40 cells, a two-colour mask, the table's exact glass colours, wires
-// that join from cell to cell along the edge facing the browser area, glass pointing away.
+// that join from cell to cell along the edge facing the browser area, glass pointing away; at
+// every density, in device pixels.
 void TestBulbDrawing::spriteSheets()
 {
-    const QImage colours = DesignImage("bulbcolors").convertToFormat(QImage::Format_RGB32);
-    const QImage masks = DesignImage("bulbmasks");
-    QCOMPARE(colours.size(), QSize(640, 16));
-    QCOMPARE(masks.size(), QSize(640, 16));
-    QCOMPARE(ShellFixture().form->PicBulbMaskArray->surface(), masks.convertToFormat(QImage::Format_RGB32));
+    QFETCH(qreal, ratio);
+    const BulbSheets sheets = DesignBulbSheets(ratio);
+    const QImage colours = sheets.colours.convertToFormat(QImage::Format_RGB32);
+    const QImage &masks = sheets.masks;
+    const int side = int(16 * ratio);
+    QCOMPARE(colours.size(), QSize(640, 16) * ratio);
+    QCOMPARE(masks.size(), QSize(640, 16) * ratio);
+    QCOMPARE(colours.devicePixelRatio(), ratio);
+    QCOMPARE(ShellFixture({}, ratio).form->PicBulbMaskArray->surface(), masks.convertToFormat(QImage::Format_RGB32));
 
     for (int n = 0; n < 40; ++n) {
         const auto [lit, dark] = Glass[n / 8];
@@ -72,12 +90,12 @@ void TestBulbDrawing::spriteSheets()
         int glassPixels = 0;
         QPointF centre;
         QHash<QRgb, int> bulbColours;
-        std::array<bool, 16> wireAt{};
-        for (int y = 0; y < 16; ++y) {
-            for (int x = 0; x < 16; ++x) {
+        QList<bool> wireAt(side);
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
                 const QString where = QStringLiteral("cell %1 at %2, %3").arg(n).arg(x).arg(y);
-                const QRgb m = masks.pixel(n * 16 + x, y);
-                const QRgb c = colours.pixel(n * 16 + x, y);
+                const QRgb m = masks.pixel(n * side + x, y);
+                const QRgb c = colours.pixel(n * side + x, y);
                 QVERIFY2(m == Black || m == White, qPrintable(where));
                 if (m == White) {
                     QVERIFY2(c == qRgb(0, 0, 255), qPrintable(where));
@@ -87,17 +105,17 @@ void TestBulbDrawing::spriteSheets()
                 QVERIFY2(c != otherState, qPrintable(where));
                 if (c == glass) {
                     ++glassPixels;
-                    centre += QPointF(x + 0.5, y + 0.5);
+                    centre += QPointF(x + 0.5, y + 0.5) / ratio;
                 }
                 // Distance from the edge that faces the browser area, and place along it.
-                const int depth = strip == 0 ? 15 - y : strip == 1 ? x : strip == 2 ? y : 15 - x;
-                if (depth < 3)
+                const int depth = strip == 0 ? side - 1 - y : strip == 1 ? x : strip == 2 ? y : side - 1 - x;
+                if (depth < 3 * ratio)
                     wireAt[strip % 2 ? y : x] = true;
             }
         }
         const QString cell = QStringLiteral("cell %1").arg(n);
         // The glass colour is the bulb's main colour; outline, highlight and socket are smaller.
-        QVERIFY2(glassPixels >= 12, qPrintable(cell));
+        QVERIFY2(glassPixels >= 12 * ratio * ratio, qPrintable(cell));
         for (auto it = bulbColours.cbegin(); it != bulbColours.cend(); ++it)
             QVERIFY2(it.value() <= glassPixels, qPrintable(cell));
         QVERIFY2(std::all_of(wireAt.cbegin(), wireAt.cend(), [](bool b) { return b; }), qPrintable(cell));
@@ -107,11 +125,14 @@ void TestBulbDrawing::spriteSheets()
     }
 }
 
-// Each strip and its store hold the window background beneath the strip.
+// Each strip and its store hold the window background beneath the strip, at the window's
+// density.
 void TestBulbDrawing::backgroundsCaptured()
 {
-    ShellFixture shell;
+    QFETCH(qreal, ratio);
+    ShellFixture shell({}, ratio);
     FormMain &form = *shell.form;
+    QCOMPARE(form.surface().devicePixelRatio(), ratio);
     QCOMPARE(form.PicBulbBackground.size(), 4);
     for (int r = 0; r < 4; ++r) {
         const PictureBox &strip = *form.RegionBulbs[r];
@@ -119,7 +140,9 @@ void TestBulbDrawing::backgroundsCaptured()
         QVERIFY(store.isHidden());
         QCOMPARE(store.objectName(), QStringLiteral("PicBulbBackground(%1)").arg(r));
         QCOMPARE(store.geometry(), strip.geometry());
-        const QImage beneath = form.surface().copy(strip.geometry());
+        const QRect g = strip.geometry();
+        const QImage beneath = form.surface().copy(DevicePixels(g.x(), ratio), DevicePixels(g.y(), ratio),
+                                                   DevicePixels(g.width(), ratio), DevicePixels(g.height(), ratio));
         QCOMPARE(store.surface(), beneath);
         QCOMPARE(form.RegionBulbs[r]->surface(), beneath);
     }
@@ -127,26 +150,33 @@ void TestBulbDrawing::backgroundsCaptured()
 
 void TestBulbDrawing::drawBulb_data()
 {
+    QTest::addColumn<qreal>("ratio");
     QTest::addColumn<int>("strip");
     QTest::addColumn<int>("along"); // the position's place in its strip's numbering; -1 the last
     QTest::addColumn<double>("random");
     QTest::addColumn<bool>("lit");
     QTest::addColumn<int>("cell");
-    QTest::newRow("yellow, lit, top") << 0 << 0 << 0.6 << true << 25;
-    QTest::newRow("red, dark, left") << 3 << 3 << 0.9 << false << 38;
-    QTest::newRow("magenta, lit, right") << 1 << 0 << 0.2 << true << 11;
-    QTest::newRow("orange, dark, bottom") << 2 << 0 << 0.0 << false << 4;
-    QTest::newRow("blue, lit, the ring's last") << 3 << -1 << 0.5 << true << 23;
+    for (const qreal ratio : {1.0, 2.0, 1.5}) {
+        const auto row = [ratio](const char *name) -> QTestData & {
+            return QTest::addRow("%s, %gx", name, ratio) << ratio;
+        };
+        row("yellow, lit, top") << 0 << 0 << 0.6 << true << 25;
+        row("red, dark, left") << 3 << 3 << 0.9 << false << 38;
+        row("magenta, lit, right") << 1 << 0 << 0.2 << true << 11;
+        row("orange, dark, bottom") << 2 << 0 << 0.0 << false << 4;
+        row("blue, lit, the ring's last") << 3 << -1 << 0.5 << true << 23;
+    }
 }
 
 void TestBulbDrawing::drawBulb()
 {
+    QFETCH(qreal, ratio);
     QFETCH(int, strip);
     QFETCH(int, along);
     QFETCH(double, random);
     QFETCH(bool, lit);
     QFETCH(int, cell);
-    ShellFixture shell;
+    ShellFixture shell({}, ratio);
     FormMain &form = *shell.form;
     const BulbRing &ring = form.bulbRing();
     const std::array<int, 4> first{1, ring.gBulbsAcross + 1, ring.gLastRightBulb + 1, ring.gLastBottomBulb + 1};
@@ -169,7 +199,8 @@ void TestBulbDrawing::drawBulb()
 // Every drawing starts from the clean background, never from what the strip showed.
 void TestBulbDrawing::drawingAgainGivesTheSamePicture()
 {
-    ShellFixture shell;
+    QFETCH(qreal, ratio);
+    ShellFixture shell({}, ratio);
     FormMain &form = *shell.form;
     navigations(shell, 3);
     BulbPainter &painter = form.bulbPainter();

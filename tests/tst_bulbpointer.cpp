@@ -135,7 +135,7 @@ void TestBulbPointer::dragPictureFollows()
         QCOMPARE(form.ImgDragBulb->geometry(), QRect(to - QPoint(4, 7) - QPoint(16, 16), QSize(32, 32)));
     }
     QVERIFY(form.ImgDragBulb->isVisible());
-    QCOMPARE(form.ImgDragBulb->picture().size(), QSize(32, 32));
+    QCOMPARE(form.ImgDragBulb->picture().deviceIndependentSize(), QSizeF(32, 32));
     // The picture's surface is the topmost child of the window, above strips and browsers.
     const QList<QWidget *> children = form.findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     QWidget *top = children.last();

@@ -205,13 +205,13 @@ void TestCards::loadedAtStart()
     QSet<qint64> pictures;
     for (ImageControl *design : f.form().ImgCardOrig) {
         const QImage picture = design->picture().toImage();
-        QCOMPARE(picture.size(), QSize(32, 32));
+        QCOMPARE(picture.deviceIndependentSize(), QSizeF(32, 32));
         QCOMPARE(picture.pixelColor(0, 0).alpha(), 0);
-        QCOMPARE(picture.pixelColor(31, 31).alpha(), 0);
+        QCOMPARE(picture.pixelColor(picture.width() - 1, picture.height() - 1).alpha(), 0);
         pictures.insert(picture.cacheKey());
     }
     QCOMPARE(pictures.size(), 10);
-    QCOMPARE(f.form().PicEditCard->surface().size(), QSize(400, 240));
+    QCOMPARE(f.form().PicEditCard->surface().deviceIndependentSize(), QSizeF(400, 240));
     // Loading writes nothing.
     QCOMPARE(readAll(f.path), EncodeSitesFile({North, Elves}));
 }

@@ -31,7 +31,9 @@ private slots:
     void pointerOverDisabledControls();
     void doubleClickStopsLoading();
     void fonts();
+    void pictures_data();
     void pictures();
+    void picturesOfTheirOwnAtDoubleDensity();
 };
 
 void TestFormMain::controlsAtStart()
@@ -99,7 +101,7 @@ void TestFormMain::layoutOnTheWorkArea()
     QCOMPARE(fake.browsers.created[0]->geometry(), QRect(71, 65, 624, 464));
     QCOMPARE(form.bulbRing().gBulbCount, 136);
     // The background is stretched to the work area's size, frame included.
-    QCOMPARE(form.surface().size(), fake.screen.area->size());
+    QCOMPARE(form.surface().deviceIndependentSize().toSize(), fake.screen.area->size());
 
     form.CenterPic(*form.PicEditCard);
     QCOMPARE(form.PicEditCard->pos(), QPoint(194, 148));
@@ -168,29 +170,87 @@ void TestFormMain::fonts()
     QCOMPARE(form.EditUrl->palette().color(QPalette::Base), QColor(0, 128, 0));
 }
 
+void TestFormMain::pictures_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("1x") << 1.0;
+    QTest::newRow("2x, drawn by the build") << 2.0;
+    QTest::newRow("1.5x, drawn at start-up") << 1.5;
+}
+
+// Every picture at its design size in logical pixels, at the screen's density.
 void TestFormMain::pictures()
 {
-    ShellFixture shell;
+    QFETCH(qreal, ratio);
+    ShellFixture shell({}, ratio);
     FormMain &form = *shell.form;
     // Every picture at its design size, drawn (not left transparent).
     const QList<std::pair<ImageControl *, QRect>> images{
         {form.ImgGoBack, Design::ImgGoBack},     {form.ImgGoForward, Design::ImgGoForward},
         {form.ImgStop, Design::ImgStop},         {form.ImgReload, Design::ImgReload},
         {form.ImgVersion, Design::ImgVersion},   {form.ImgSound[0], Design::ImgSound[0]},
-        {form.ImgSound[1], Design::ImgSound[1]}, {form.ImgSnow[0], Design::ImgSnow}};
+        {form.ImgSound[1], Design::ImgSound[1]}, {form.ImgSnow[0], Design::ImgSnow},
+        {form.ImgDragBulb, Design::ImgDragBulb}, {form.ImgCardOrig[0], QRect(QPoint(), Design::ImgCardOrigSize)}};
     for (const auto &[image, design] : images) {
         const QImage picture = image->picture().toImage();
-        QCOMPARE(picture.size(), design.size());
-        QVERIFY2(picture.pixelColor(design.width() / 2, design.height() / 2).alpha() > 0, qPrintable(image->objectName()));
+        QCOMPARE(picture.devicePixelRatio(), ratio);
+        QCOMPARE(picture.deviceIndependentSize().toSize(), design.size());
+        QVERIFY2(picture.pixelColor(picture.width() / 2, picture.height() / 2).alpha() > 0,
+                 qPrintable(image->objectName()));
     }
     // The flake shows the window through its corners.
     QCOMPARE(form.ImgSnow[0]->picture().toImage().pixelColor(0, 0).alpha(), 0);
-    QCOMPARE(form.windowIcon().availableSizes(), (QList<QSize>{QSize(32, 32), QSize(16, 16)}));
+    QCOMPARE(form.windowIcon().availableSizes(), (QList<QSize>{QSize(32, 32) * ratio, QSize(16, 16) * ratio}));
+    // Every persistent image holds device pixels.
+    for (PictureBox *box : form.findChildren<PictureBox *>())
+        QCOMPARE(box->surface().devicePixelRatio(), ratio);
+    QCOMPARE(form.PicEditCard->surface().deviceIndependentSize().toSize(), QSize(400, 240));
     // The background's white panel lands under the browser area.
     const QImage &surface = form.surface();
+    QCOMPARE(surface.deviceIndependentSize().toSize(), shell.platform.screen.area->size());
     const QRect area = form.layout().browserArea();
-    QCOMPARE(surface.pixelColor(area.left() + 6, area.top() + 6), QColor(Qt::white));
-    QVERIFY(surface.pixelColor(area.left() - 40, area.center().y()) != QColor(Qt::white));
+    const auto at = [&](int x, int y) { return surface.pixelColor(QPoint(x, y) * ratio); };
+    QCOMPARE(at(area.left() + 6, area.top() + 6), QColor(Qt::white));
+    QVERIFY(at(area.left() - 40, area.center().y()) != QColor(Qt::white));
+}
+
+// At double density each picture is drawn anew from its source, with detail of its own, not the
+// ordinary picture with every pixel doubled.
+void TestFormMain::picturesOfTheirOwnAtDoubleDensity()
+{
+    ShellFixture ordinary({}, 1.0);
+    ShellFixture fine({}, 2.0);
+    const auto pictures = [](FormMain &form) {
+        QList<std::pair<QString, QImage>> all;
+        for (const ImageControl *image : {form.ImgGoBack, form.ImgGoForward, form.ImgStop, form.ImgReload,
+                                          form.ImgVersion, form.ImgSound[0], form.ImgSound[1], form.ImgSnow[0],
+                                          form.ImgDragBulb})
+            all.append({image->objectName(), image->picture().toImage()});
+        for (const ImageControl *image : form.ImgCardOrig)
+            all.append({image->objectName(), image->picture().toImage()});
+        for (const PictureBox *box : {form.PicEditCard, form.PicBulbColorArray, form.PicBulbMaskArray,
+                                      form.RegionBulbs[0]})
+            all.append({box->objectName(), const_cast<PictureBox *>(box)->surface()});
+        all.append({"the window", form.surface()});
+        all.append({"the window icon", form.windowIcon().pixmap(QSize(32, 32), form.surface().devicePixelRatio())
+                                           .toImage()});
+        return all;
+    };
+    const auto ones = pictures(*ordinary.form);
+    const auto twos = pictures(*fine.form);
+    for (qsizetype i = 0; i < ones.size(); ++i) {
+        const QString &name = ones[i].first;
+        const QImage one = ones[i].second.convertToFormat(QImage::Format_ARGB32);
+        const QImage two = twos[i].second.convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(two.size(), one.size() * 2);
+        // The share of device pixels that differ from the ordinary picture's pixel under them.
+        qsizetype differing = 0;
+        for (int y = 0; y < two.height(); ++y) {
+            for (int x = 0; x < two.width(); ++x)
+                differing += two.pixel(x, y) != one.pixel(x / 2, y / 2);
+        }
+        QVERIFY2(differing * 50 >= two.width() * two.height(), qPrintable(name));
+    }
 }
 
 QTEST_MAIN(TestFormMain)

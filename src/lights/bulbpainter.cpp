@@ -31,6 +31,7 @@ void BulbPainter::CaptureBulbBackgrounds()
         auto *store = new PictureBox(QStringLiteral("PicBulbBackground(%1)").arg(stores.size()), design.geometry(),
                                      design.parentWidget());
         store->hide();
+        store->setPixelRatio(design.pixelRatio());
         stores.append(store);
     }
 

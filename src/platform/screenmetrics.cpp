@@ -25,3 +25,8 @@ std::optional<QRect> QtScreenMetrics::workArea() const
         return std::nullopt;
     return available;
 }
+
+qreal QtScreenMetrics::devicePixelRatio() const
+{
+    return QGuiApplication::primaryScreen()->devicePixelRatio();
+}

@@ -1,5 +1,7 @@
 #include "widgets/blocktransfer.h"
 
+#include "widgets/rounding.h"
+
 #include <QImage>
 
 #include <algorithm>
@@ -27,6 +29,16 @@ void BitBlt(QImage &dest, int xd, int yd, int w, int h, const QImage &src, int x
 {
     if (dest.format() != QImage::Format_RGB32)
         dest.convertTo(QImage::Format_RGB32);
+
+    // From here on, device pixels. The block has one size in both images, taken from the
+    // destination's ratio.
+    const qreal ratio = dest.devicePixelRatio();
+    xd = DevicePixels(xd, ratio);
+    yd = DevicePixels(yd, ratio);
+    w = DevicePixels(w, ratio);
+    h = DevicePixels(h, ratio);
+    xs = DevicePixels(xs, src.devicePixelRatio());
+    ys = DevicePixels(ys, src.devicePixelRatio());
 
     // Clip the block to both images, moving its source and destination corners together.
     const int left = std::max({0, -xs, -xd});

@@ -1,6 +1,7 @@
 #include "widgets/picturebox.h"
 
 #include "widgets/lightlayer.h"
+#include "widgets/rounding.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -35,6 +36,13 @@ void PictureBox::setBackColor(const QColor &color)
 void PictureBox::setPicture(const QImage &picture)
 {
     m_surface = picture.convertToFormat(QImage::Format_RGB32);
+    update();
+}
+
+void PictureBox::setPixelRatio(qreal ratio)
+{
+    m_pixelRatio = ratio;
+    fitSurface();
     update();
 }
 
@@ -73,10 +81,11 @@ void PictureBox::resizeEvent(QResizeEvent *)
 
 void PictureBox::fitSurface()
 {
-    const QSize size = drawingArea().size();
-    if (m_surface.size() == size)
+    const QSize size = DevicePixels(drawingArea().size().expandedTo(QSize(1, 1)), m_pixelRatio);
+    if (m_surface.size() == size && m_surface.devicePixelRatio() == m_pixelRatio)
         return;
-    QImage grown(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    QImage grown(size, QImage::Format_RGB32);
+    grown.setDevicePixelRatio(m_pixelRatio);
     grown.fill(m_backColor);
     QPainter(&grown).drawImage(0, 0, m_surface);
     m_surface = grown;

@@ -16,9 +16,14 @@ public:
     void setBackColor(const QColor &color);
     void setForeColor(const QColor &color) { m_foreColor = color; }
     void setPicture(const QImage &picture);
+    // The device pixel ratio of the persistent image, 1 until set: the box keeps what it holds,
+    // drawn again at the new ratio.
+    qreal pixelRatio() const { return m_pixelRatio; }
+    void setPixelRatio(qreal ratio);
 
-    // The persistent image: the drawing area inside the border, sized to the box even while it
-    // is hidden (a hidden widget hears of a new size only when it is shown).
+    // The persistent image: the drawing area inside the border in device pixels at the box's
+    // ratio, sized to the box even while it is hidden (a hidden widget hears of a new size only
+    // when it is shown).
     QImage &surface();
     QRect drawingArea() const;
     // Clears to the back colour and puts the drawing position at the top-left corner.
@@ -47,7 +52,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    // Keeps the persistent image as large as the drawing area, keeping what it holds.
+    // Keeps the persistent image as large as the drawing area at the box's ratio, keeping what
+    // it holds.
     void fitSurface();
     QPointF drawingPos(const QMouseEvent *event) const;
 
@@ -55,6 +61,7 @@ private:
     QColor m_backColor;
     QColor m_foreColor = Qt::black;
     bool m_border;
+    qreal m_pixelRatio = 1;
     int m_currentX = 0;
     int m_currentY = 0;
     LightLayer *m_lights = nullptr;

@@ -23,6 +23,7 @@
 #include "widgets/lightlayer.h"
 #include "widgets/lightoverlay.h"
 #include "widgets/picturebox.h"
+#include "widgets/rounding.h"
 #include "window/pictures.h"
 
 #include <QApplication>
@@ -46,14 +47,6 @@ QTimer *makeTimer(const QString &name, int interval, bool enabled, QObject *pare
     return timer;
 }
 
-QIcon designWindowIcon()
-{
-    QIcon icon;
-    icon.addPixmap(DesignPicture(QStringLiteral("icon")));
-    icon.addPixmap(DesignPicture(QStringLiteral("icon-16")));
-    return icon;
-}
-
 } // namespace
 
 FormMain::FormMain(Platform &platform, const QString &makerSiteAddress, const CardsGlobals &cards)
@@ -61,7 +54,6 @@ FormMain::FormMain(Platform &platform, const QString &makerSiteAddress, const Ca
 {
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(AppTitle);
-    setWindowIcon(designWindowIcon());
     resize(Design::ClientSize);
     setAttribute(Qt::WA_OpaquePaintEvent);
     createControls(makerSiteAddress);
@@ -106,12 +98,10 @@ void FormMain::createControls(const QString &makerSiteAddress)
 
     PicEditCard = new PictureBox(QStringLiteral("PicEditCard"), Design::PicEditCard, this, true);
     PicEditCard->hide();
-    PicEditCard->setPicture(DesignImage(QStringLiteral("editcard")));
     for (int i = 0; i < CardDesigns; ++i) {
         const QPoint at(Design::ImgCardOrigLefts[i % 5], Design::ImgCardOrigTops[i / 5]);
         ImgCardOrig[i] = PicEditCard->lights().add(
             new ImageControl(QStringLiteral("ImgCardOrig(%1)").arg(i + 1), QRect(at, Design::ImgCardOrigSize)));
-        ImgCardOrig[i]->setPicture(DesignPicture(QStringLiteral("card%1").arg(i + 1)));
     }
 
     const auto hiddenBox = [this](const QString &name, const QRect &rect) {
@@ -126,8 +116,6 @@ void FormMain::createControls(const QString &makerSiteAddress)
     PicTempBulb->setForeColor(Qt::black);
     PicBulbColorArray = hiddenBox(QStringLiteral("PicBulbColorArray"), Design::PicBulbColorArray);
     PicBulbMaskArray = hiddenBox(QStringLiteral("PicBulbMaskArray"), Design::PicBulbMaskArray);
-    PicBulbColorArray->setPicture(DesignImage(QStringLiteral("bulbcolors")));
-    PicBulbMaskArray->setPicture(DesignImage(QStringLiteral("bulbmasks")));
 
     // Light controls, bottom of the stack first.
     const auto image = [this](const QString &name, const QRect &rect, bool visible, bool stretch = false) {
@@ -156,17 +144,30 @@ void FormMain::createControls(const QString &makerSiteAddress)
     auto *overlay = new LightOverlay(*this);
     ImgDragBulb = overlay->lights().add(new ImageControl(QStringLiteral("ImgDragBulb"), Design::ImgDragBulb));
     ImgDragBulb->hide();
+}
 
-    ImgGoBack->setPicture(DesignPicture(QStringLiteral("goback")));
-    ImgGoForward->setPicture(DesignPicture(QStringLiteral("goforward")));
-    ImgStop->setPicture(DesignPicture(QStringLiteral("stop")));
-    ImgReload->setPicture(DesignPicture(QStringLiteral("reload")));
-    ImgVersion->setPicture(DesignPicture(QStringLiteral("version")));
-    ImgSound[0]->setPicture(DesignPicture(QStringLiteral("musicoff")));
-    ImgSound[1]->setPicture(DesignPicture(QStringLiteral("musicon")));
-    ImgDragBulb->setPicture(DesignPicture(QStringLiteral("dragbulb")));
-    ImgSnow[0]->setPicture(DesignPicture(QStringLiteral("snowflake")));
-    m_background = DesignImage(QStringLiteral("background"));
+void FormMain::drawPictures(qreal ratio)
+{
+    setWindowIcon(DesignWindowIcon(ratio));
+    for (PictureBox *box : findChildren<PictureBox *>())
+        box->setPixelRatio(ratio);
+    PicEditCard->setPicture(DesignImage(QStringLiteral("editcard"), ratio));
+    for (int i = 0; i < CardDesigns; ++i)
+        ImgCardOrig[i]->setPicture(DesignPicture(QStringLiteral("card%1").arg(i + 1), ratio));
+    const BulbSheets sheets = DesignBulbSheets(ratio);
+    PicBulbColorArray->setPicture(sheets.colours);
+    PicBulbMaskArray->setPicture(sheets.masks);
+
+    ImgGoBack->setPicture(DesignPicture(QStringLiteral("goback"), ratio));
+    ImgGoForward->setPicture(DesignPicture(QStringLiteral("goforward"), ratio));
+    ImgStop->setPicture(DesignPicture(QStringLiteral("stop"), ratio));
+    ImgReload->setPicture(DesignPicture(QStringLiteral("reload"), ratio));
+    ImgVersion->setPicture(DesignPicture(QStringLiteral("version"), ratio));
+    ImgSound[0]->setPicture(DesignPicture(QStringLiteral("musicoff"), ratio));
+    ImgSound[1]->setPicture(DesignPicture(QStringLiteral("musicon"), ratio));
+    ImgDragBulb->setPicture(DesignPicture(QStringLiteral("dragbulb"), ratio));
+    ImgSnow[0]->setPicture(DesignPicture(QStringLiteral("snowflake"), ratio));
+    m_background = DesignImage(QStringLiteral("background"), ratio);
 }
 
 void FormMain::composeSubsystems(const CardsGlobals &cards)
@@ -342,9 +343,15 @@ void FormMain::SetupWindow()
     WorkArea area;
     GetWorkArea(m_platform.screen, area);
     placeOuterFrame(QRect(area.Left, area.Top, area.Width, area.Height));
+    // Every picture at the screen's density, read once, with the rest of the layout. A window
+    // moved to a screen of another density shows them scaled until the next start.
+    const qreal ratio = m_platform.screen.devicePixelRatio();
+    drawPictures(ratio);
 
     // The picture is stretched to the work area; what lies beyond the client area is never seen.
-    m_surface = QImage(QSize(area.Width, area.Height).expandedTo(size()), QImage::Format_RGB32);
+    const QSize logical = QSize(area.Width, area.Height).expandedTo(size());
+    m_surface = QImage(DevicePixels(logical, ratio), QImage::Format_RGB32);
+    m_surface.setDevicePixelRatio(ratio);
     QPainter painter(&m_surface);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRect(0, 0, area.Width, area.Height), m_background);
@@ -448,8 +455,11 @@ void FormMain::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     // Rectangle by rectangle: the flakes' small areas on both sides of the window come as one
     // region whose bounding rectangle would span the page.
+    const qreal ratio = m_surface.devicePixelRatio();
     for (const QRect &exposed : event->region())
-        painter.drawImage(exposed.topLeft(), m_surface, exposed);
+        painter.drawImage(QRectF(exposed), m_surface,
+                          QRectF(exposed.x() * ratio, exposed.y() * ratio, exposed.width() * ratio,
+                                 exposed.height() * ratio));
     m_lights->paint(painter, event->region());
 }
 

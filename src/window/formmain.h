@@ -84,7 +84,8 @@ public:
     SiteCards &cards() { return *m_cards; }
     Snowfall &snowfall() { return *m_snow; }
     DragState &drag() { return m_drag; }
-    // The window's persistent image: what it shows beneath its windowed controls.
+    // The window's persistent image: what it shows beneath its windowed controls, in device
+    // pixels at the screen's ratio.
     const QImage &surface() const { return m_surface; }
 
     // The controls of the design.
@@ -126,6 +127,9 @@ protected:
 private:
     void createControls(const QString &makerSiteAddress);
     void composeSubsystems(const CardsGlobals &cards);
+    // Draws every picture of the window, and sizes every persistent image, at a device pixel
+    // ratio.
+    void drawPictures(qreal ratio);
     void wireBulbStrips();
     void wireBrowser(qint16 index, BrowserControl *browser);
     // A new element of ImgCard, wired to the cards; nullptr when the array is full.

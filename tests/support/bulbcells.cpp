@@ -2,6 +2,7 @@
 
 #include "lights/bulbring.h"
 #include "widgets/picturebox.h"
+#include "widgets/rounding.h"
 #include "window/formmain.h"
 
 namespace BulbCells {
@@ -23,9 +24,17 @@ Place place(FormMain &form, qint16 position)
     return {r, ring.BulbCellOrigin(r, position)};
 }
 
+// The device pixels of a logical rectangle of an image.
+QRect devicePixels(const QImage &image, const QRect &logical)
+{
+    const qreal ratio = image.devicePixelRatio();
+    return QRect(DevicePixels(logical.x(), ratio), DevicePixels(logical.y(), ratio),
+                 DevicePixels(logical.width(), ratio), DevicePixels(logical.height(), ratio));
+}
+
 QImage backgroundCell(FormMain &form, qint16 position)
 {
-    return form.surface().copy(cellRect(form, position));
+    return form.surface().copy(devicePixels(form.surface(), cellRect(form, position)));
 }
 
 } // namespace
@@ -41,10 +50,11 @@ QImage composed(FormMain &form, qint16 position, int n)
     const QImage background = backgroundCell(form, position);
     const QImage &colours = form.PicBulbColorArray->surface();
     const QImage &masks = form.PicBulbMaskArray->surface();
-    QImage cell(BulbSize, BulbSize, QImage::Format_RGB32);
-    for (int y = 0; y < BulbSize; ++y) {
-        for (int x = 0; x < BulbSize; ++x) {
-            const int sx = n * BulbSize + x;
+    const int side = background.width();
+    QImage cell(side, side, QImage::Format_RGB32);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const int sx = n * side + x;
             const bool transparent = masks.pixel(sx, y) == qRgb(255, 255, 255);
             cell.setPixel(x, y, transparent ? background.pixel(x, y) : colours.pixel(sx, y));
         }
@@ -55,7 +65,8 @@ QImage composed(FormMain &form, qint16 position, int n)
 int shown(FormMain &form, qint16 position)
 {
     const Place p = place(form, position);
-    const QImage cell = form.RegionBulbs[p.region]->surface().copy(QRect(p.origin, QSize(BulbSize, BulbSize)));
+    const QImage &strip = form.RegionBulbs[p.region]->surface();
+    const QImage cell = strip.copy(devicePixels(strip, QRect(p.origin, QSize(BulbSize, BulbSize))));
     if (cell == backgroundCell(form, position))
         return Background;
     for (int n = 0; n < SheetCells; ++n) {

@@ -14,9 +14,9 @@ namespace BulbCells {
 constexpr int Background = -1;
 constexpr int Unknown = -2;
 
-// A position's cell in window coordinates.
+// A position's cell in window coordinates (logical pixels).
 QRect cellRect(FormMain &form, qint16 position);
-// The 16 x 16 picture of sheet cell n drawn at a position.
+// The picture of sheet cell n drawn at a position, in device pixels (16 x 16 at ratio 1).
 QImage composed(FormMain &form, qint16 position, int n);
 // The sheet cell whose bulb the strip shows at a position, or Background, or Unknown.
 int shown(FormMain &form, qint16 position);

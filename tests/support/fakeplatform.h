@@ -10,7 +10,9 @@
 #include "platform/screenmetrics.h"
 #include "platform/settingsstore.h"
 
+#include <QGuiApplication>
 #include <QHash>
+#include <QScreen>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -56,6 +58,12 @@ public:
     double logicalDpiY() const override { return dpiY; }
     QSize screenSize() const override { return size; }
     std::optional<QRect> workArea() const override { return area; }
+    // The test's own ratio, or the screen's (QT_SCALE_FACTOR sets it for a whole run).
+    qreal devicePixelRatio() const override
+    {
+        return ratio ? *ratio : QGuiApplication::primaryScreen()->devicePixelRatio();
+    }
+    std::optional<qreal> ratio;
     double dpiX = 96;
     double dpiY = 96;
     QSize size{792, 560};

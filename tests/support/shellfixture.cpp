@@ -3,8 +3,9 @@
 #include "music/musicbox.h"
 #include "platform/appnames.h"
 
-ShellFixture::ShellFixture(const CardsGlobals &cards)
+ShellFixture::ShellFixture(const CardsGlobals &cards, std::optional<qreal> ratio)
 {
+    platform.screen.ratio = ratio;
     platform.random.values = {0.5};
     // A sequencer, but music switched off: no music tick comes in between a test's steps.
     platform.mci.answers["sysinfo"] = {0, "1"};

@@ -6,11 +6,13 @@
 #include "window/formmain.h"
 
 #include <memory>
+#include <optional>
 
 // A laid-out main window on fake browser instances, its first window created and current.
 struct ShellFixture
 {
-    explicit ShellFixture(const CardsGlobals &cards = {});
+    // Without a ratio, the window takes the screen's.
+    explicit ShellFixture(const CardsGlobals &cards = {}, std::optional<qreal> ratio = std::nullopt);
 
     FakeBrowser *browser(qint16 index) const { return platform.browsers.created.value(index - 1); }
     BrowserWindowSet &windows() const { return form->browserWindows(); }
