@@ -3,7 +3,8 @@
 # server, for the program and for bench_minimal_browser, on one Xvfb display with fresh user
 # folders each run. Usage: bench/startup/run.sh [RUNS]   (default 7; BUILD_DIR, WARMUP, TIMEOUT,
 # PROGRAMS, CARDS, MUSIC=off to start the program with its music switched off; a first start
-# has it on)
+# has it on; SCREEN for the Xvfb screen and QT_SCALE_FACTOR for a density, both taken by every
+# program alike: SCREEN=1920x1200x24 QT_SCALE_FACTOR=2 for a double-density screen)
 #
 # In November and December the program first shows its upgrade reminder. windowwatch.py
 # answers it with Return the moment it is mapped; the time it was on screen is subtracted.
@@ -68,7 +69,7 @@ run_once() {
 }
 
 declare -A times windows last rounds
-echo "Start-up to page load, $runs runs (after $warmup warm-up), music ${MUSIC:-on}, display $DISPLAY, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "Start-up to page load, $runs runs (after $warmup warm-up), music ${MUSIC:-on}, display $DISPLAY ${SCREEN:-1024x768x24} at scale ${QT_SCALE_FACTOR:-1}, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "(seconds: window = main window mapped, loaded = onload reported to the server)"
 for ((run = 1 - warmup; run <= runs; ++run)); do
     line=

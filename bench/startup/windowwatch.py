@@ -8,11 +8,13 @@ window at least MAX_WIDTH wide (a program's main window), and for each reminder 
 "reminder MAPPED DISMISSED GONE": when it was mapped, when the key was sent, when it was unmapped."""
 
 import ctypes
+import os
 import sys
 import time
 
 TITLE = b'Evergleam Browser 1996'
-MAX_WIDTH = 700
+# Widths are device pixels: under a scale factor every window of the programs grows with it.
+MAX_WIDTH = 700 * float(os.environ.get('QT_SCALE_FACTOR') or 1)
 
 DESTROY_NOTIFY, UNMAP_NOTIFY, MAP_NOTIFY = 17, 18, 19
 SUBSTRUCTURE_NOTIFY_MASK = 1 << 19

@@ -167,7 +167,7 @@ void FormMain::drawPictures(qreal ratio)
     ImgSound[1]->setPicture(DesignPicture(QStringLiteral("musicon"), ratio));
     ImgDragBulb->setPicture(DesignPicture(QStringLiteral("dragbulb"), ratio));
     ImgSnow[0]->setPicture(DesignPicture(QStringLiteral("snowflake"), ratio));
-    m_background = DesignImage(QStringLiteral("background"), ratio);
+    m_background = DesignStretchSource(QStringLiteral("background"), ratio);
 }
 
 void FormMain::composeSubsystems(const CardsGlobals &cards)

@@ -32,6 +32,14 @@ QImage DesignImage(const QString &name, qreal ratio)
                           QSize(side, side));
 }
 
+QImage DesignStretchSource(const QString &name, qreal ratio)
+{
+    constexpr qreal Finest = 2;
+    if (!IsBuiltRatio(ratio) && ratio < Finest)
+        return builtImage(name, Finest);
+    return DesignImage(name, ratio);
+}
+
 QPixmap DesignPicture(const QString &name, qreal ratio)
 {
     return QPixmap::fromImage(DesignImage(name, ratio));

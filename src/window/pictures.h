@@ -14,6 +14,10 @@
 // A picture drawn from NAME.svg, or from NAME.svg at N x N for "NAME-N".
 QImage DesignImage(const QString &name, qreal ratio = 1);
 QPixmap DesignPicture(const QString &name, qreal ratio = 1);
+// A picture that is only ever drawn stretched, as the window's background is: between the
+// densities the build draws, the finer of them, which the stretch scales with everything else
+// (drawing the forest from its source takes a large part of a second at start-up).
+QImage DesignStretchSource(const QString &name, qreal ratio = 1);
 BulbSheets DesignBulbSheets(qreal ratio = 1);
 // The window's icon at its two sizes, 32 x 32 and 16 x 16.
 QIcon DesignWindowIcon(qreal ratio = 1);
