@@ -16,7 +16,7 @@
 #include "platform/beep.h"
 #include "platform/browsercontrol.h"
 #include "platform/clock.h"
-#include "platform/makersitescheme.h"
+#include "platform/dialogscheme.h"
 #include "platform/screenmetrics.h"
 #include "platform/settingsstore.h"
 #include "platform/webengine.h"
@@ -257,7 +257,7 @@ int main(int argc, char *argv[])
 {
     const bool onEngine = argc > 1 && QByteArray(argv[1]) == "--engine";
     if (onEngine) {
-        RegisterMakerSiteScheme();
+        RegisterEngineSchemes();
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     }
     QApplication app(argc, argv);
