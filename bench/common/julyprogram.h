@@ -21,7 +21,10 @@ public:
     QDate today() const override { return QDate(QDate::currentDate().year(), 7, 1); }
 };
 
-struct JulyProgram
+// The sequencer is a template argument so that a benchmark can leave the music out of its
+// figures with a scripted one.
+template <typename Sequencer>
+struct JulyProgramWith
 {
     WebEngine engine{GetWindowsDir() + QStringLiteral("engine/")};
     WidgetMessageBox messages;
@@ -30,8 +33,16 @@ struct JulyProgram
     QtScreenMetrics screen;
     QtSettingsStore settings;
     SystemBeep beep;
-    FluidSynthMci mci{DefaultSoundFont()};
+    Sequencer mci;
     Platform platform{engine, messages, clock, random, screen, settings, beep, mci};
     // Declared after the engine, so the browser views are gone before their profile.
     Startup startup{platform};
 };
+
+class DefaultSequencer : public FluidSynthMci
+{
+public:
+    DefaultSequencer() : FluidSynthMci(DefaultSoundFont()) { }
+};
+
+using JulyProgram = JulyProgramWith<DefaultSequencer>;

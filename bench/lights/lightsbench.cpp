@@ -8,21 +8,14 @@
 //                                   (EVERGLEAM_MAKER_SITE points at the page server)
 // Prints its figures; asserts nothing. See bench/README.md.
 
+#include "../common/julyprogram.h"
 #include "browser/browserwindowset.h"
 #include "browser/navigation.h"
 #include "fakeplatform.h"
 #include "lights/bulbflasher.h"
 #include "lights/bulbpainter.h"
-#include "platform/beep.h"
 #include "platform/browsercontrol.h"
-#include "platform/clock.h"
 #include "platform/dialogscheme.h"
-#include "platform/screenmetrics.h"
-#include "platform/settingsstore.h"
-#include "platform/webengine.h"
-#include "platform/widgetmessagebox.h"
-#include "shell/paths.h"
-#include "shell/startup.h"
 #include "widgets/picturebox.h"
 #include "window/formmain.h"
 
@@ -216,28 +209,13 @@ int onTestDoubles(int repeats)
     return 0;
 }
 
-class JulyClock : public Clock
-{
-public:
-    QDate today() const override { return QDate(QDate::currentDate().year(), 7, 1); }
-};
-
 int onTheEngine(int repeats)
 {
-    WebEngine engine(GetWindowsDir() + QStringLiteral("engine/"));
-    WidgetMessageBox messages;
-    JulyClock clock;
-    SystemRandom random;
-    QtScreenMetrics screen;
-    QtSettingsStore settings;
-    SystemBeep beep;
     // No sequencer: no music tick comes in between the figures.
-    ScriptedMci mci;
-    Platform platform{engine, messages, clock, random, screen, settings, beep, mci};
-    Startup startup(platform);
-    if (!startup.Main())
+    JulyProgramWith<ScriptedMci> program;
+    if (!program.startup.Main())
         return 1;
-    FormMain &form = *startup.mainWindow();
+    FormMain &form = *program.startup.mainWindow();
     BrowserControl *browser = form.browserWindows().Browser(1);
     bool loaded = false;
     QObject::connect(browser, &BrowserControl::NavigateComplete, &form, [&loaded] { loaded = true; });
