@@ -1,3 +1,4 @@
+#include "densityrows.h"
 #include "widgets/blocktransfer.h"
 
 #include <QImage>
@@ -30,15 +31,6 @@ QImage noise(int w, int h, quint32 seed, qreal ratio = 1)
     return image;
 }
 
-// Every density the window is drawn at, whole and fractional.
-void ratioRows()
-{
-    QTest::addColumn<qreal>("ratio");
-    QTest::newRow("1x") << 1.0;
-    QTest::newRow("2x") << 2.0;
-    QTest::newRow("1.5x") << 1.5;
-}
-
 } // namespace
 
 class TestBlockTransfer : public QObject
@@ -47,7 +39,7 @@ class TestBlockTransfer : public QObject
 private slots:
     void rasterOps_data();
     void rasterOps();
-    void maskComposition_data() { ratioRows(); }
+    void maskComposition_data() { DensityRows(); }
     void maskComposition();
     void clipping_data();
     void clipping();

@@ -1,4 +1,5 @@
 #include "bulbcells.h"
+#include "densityrows.h"
 #include "lights/bulbflasher.h"
 #include "lights/bulbpainter.h"
 #include "lights/bulbpointer.h"
@@ -32,15 +33,6 @@ void navigations(const ShellFixture &shell, int count, const QString &prefix = "
         shell.navigating(1, prefix + QString::number(i));
 }
 
-// The densities the window draws its bulbs at: ready drawn by the build, and drawn at start-up.
-void ratioRows()
-{
-    QTest::addColumn<qreal>("ratio");
-    QTest::newRow("1x") << 1.0;
-    QTest::newRow("2x") << 2.0;
-    QTest::newRow("1.5x") << 1.5;
-}
-
 } // namespace
 
 class TestBulbDrawing : public QObject
@@ -48,13 +40,13 @@ class TestBulbDrawing : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void spriteSheets_data() { ratioRows(); }
+    void spriteSheets_data() { DensityRows(); }
     void spriteSheets();
-    void backgroundsCaptured_data() { ratioRows(); }
+    void backgroundsCaptured_data() { DensityRows(); }
     void backgroundsCaptured();
     void drawBulb_data();
     void drawBulb();
-    void drawingAgainGivesTheSamePicture_data() { ratioRows(); }
+    void drawingAgainGivesTheSamePicture_data() { DensityRows(); }
     void drawingAgainGivesTheSamePicture();
     void switchingWindowsRedrawsTheRing();
     void refreshesOnlyTheCell();
