@@ -1,9 +1,9 @@
 #include "window/formmain.h"
 
 #include "browser/browserwindowset.h"
-#include "browser/keycommands.h"
 #include "browser/navigation.h"
 #include "browser/statusbar.h"
+#include "browser/windowkeys.h"
 #include "cards/cardchooser.h"
 #include "lights/bulbflasher.h"
 #include "lights/bulbpainter.h"
@@ -26,9 +26,7 @@
 #include "widgets/rounding.h"
 #include "window/pictures.h"
 
-#include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
@@ -58,8 +56,6 @@ FormMain::FormMain(Platform &platform, const QString &makerSiteAddress, const Ca
     setAttribute(Qt::WA_OpaquePaintEvent);
     createControls(makerSiteAddress);
     composeSubsystems(cards);
-    // The window sees every key before the control that has the focus.
-    qApp->installEventFilter(this);
 }
 
 FormMain::~FormMain() = default;
@@ -146,30 +142,6 @@ void FormMain::createControls(const QString &makerSiteAddress)
     ImgDragBulb->hide();
 }
 
-void FormMain::drawPictures(qreal ratio)
-{
-    setWindowIcon(DesignWindowIcon(ratio));
-    for (PictureBox *box : findChildren<PictureBox *>())
-        box->setPixelRatio(ratio);
-    PicEditCard->setPicture(DesignImage(QStringLiteral("editcard"), ratio));
-    for (int i = 0; i < CardDesigns; ++i)
-        ImgCardOrig[i]->setPicture(DesignPicture(QStringLiteral("card%1").arg(i + 1), ratio));
-    const BulbSheets sheets = DesignBulbSheets(ratio);
-    PicBulbColorArray->setPicture(sheets.colours);
-    PicBulbMaskArray->setPicture(sheets.masks);
-
-    ImgGoBack->setPicture(DesignPicture(QStringLiteral("goback"), ratio));
-    ImgGoForward->setPicture(DesignPicture(QStringLiteral("goforward"), ratio));
-    ImgStop->setPicture(DesignPicture(QStringLiteral("stop"), ratio));
-    ImgReload->setPicture(DesignPicture(QStringLiteral("reload"), ratio));
-    ImgVersion->setPicture(DesignPicture(QStringLiteral("version"), ratio));
-    ImgSound[0]->setPicture(DesignPicture(QStringLiteral("musicoff"), ratio));
-    ImgSound[1]->setPicture(DesignPicture(QStringLiteral("musicon"), ratio));
-    ImgDragBulb->setPicture(DesignPicture(QStringLiteral("dragbulb"), ratio));
-    ImgSnow[0]->setPicture(DesignPicture(QStringLiteral("snowflake"), ratio));
-    m_background = DesignStretchSource(QStringLiteral("background"), ratio);
-}
-
 void FormMain::composeSubsystems(const CardsGlobals &cards)
 {
     m_buttons = std::make_unique<NavigationButtons>(NavigationButtons{*ImgGoBack, *ImgGoForward, *ImgStop, *ImgReload});
@@ -220,6 +192,14 @@ void FormMain::composeSubsystems(const CardsGlobals &cards)
     connect(TimerMusic, &QTimer::timeout, m_music, &MusicBox::TimerMusicTick);
     connect(ImgRadio, &LightControl::clicked, m_music, &MusicBox::RadioClick);
     connect(ImgRadio, &LightControl::mouseMoved, m_music, &MusicBox::RadioMouseMove);
+
+    m_keys = new WindowKeys(*this, *m_navigation, *m_chooser, this);
+    m_keys->bind(KeyCommand::NewWindow, [this] {
+        // Made as a page's new window is.
+        bool processed = false;
+        m_windows->NewWindow(NavigationRequest{StartPage(m_makerSiteAddress)}, &processed);
+    });
+    m_keys->bind(KeyCommand::Quit, [this] { close(); });
 }
 
 // The four strips share one set of handlers, which hear the strip's index first.
@@ -346,7 +326,7 @@ void FormMain::SetupWindow()
     // Every picture at the screen's density, read once, with the rest of the layout. A window
     // moved to a screen of another density shows them scaled until the next start.
     const qreal ratio = m_platform.screen.devicePixelRatio();
-    drawPictures(ratio);
+    const QImage background = DrawWindowPictures(*this, ratio);
 
     // The picture is stretched to the work area; what lies beyond the client area is never seen.
     const QSize logical = QSize(area.Width, area.Height).expandedTo(size());
@@ -354,7 +334,7 @@ void FormMain::SetupWindow()
     m_surface.setDevicePixelRatio(ratio);
     QPainter painter(&m_surface);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRect(0, 0, area.Width, area.Height), m_background);
+    painter.drawImage(QRect(0, 0, area.Width, area.Height), background);
 
     applyLayout(ComputeLayout(size(), m_platform.screen.screenSize().height()));
     // Now that the background is painted and the strips are placed.
@@ -495,92 +475,4 @@ void FormMain::closeEvent(QCloseEvent *event)
     if (m_music->gMusicOn())
         m_music->StopMusic();
     QWidget::closeEvent(event);
-}
-
-// The window sees every key, and every press of the mouse's back and forward buttons, before
-// the control under them does, a page included.
-bool FormMain::eventFilter(QObject *watched, QEvent *event)
-{
-    const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
-        && type != QEvent::MouseButtonDblClick)
-        return false;
-    auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget || widget->window() != this)
-        return false;
-    if (type != QEvent::KeyPress)
-        return historyButton(*static_cast<QMouseEvent *>(event));
-    // Each key is seen once, on its way to the focus widget (or to the window when none has it).
-    if (widget != QApplication::focusWidget() && widget != this)
-        return false;
-    return keyPressed(*static_cast<QKeyEvent *>(event));
-}
-
-// True when the key is used up.
-bool FormMain::keyPressed(const QKeyEvent &key)
-{
-    if (key.key() == Qt::Key_Escape) {
-        // While the card chooser waits, Esc cancels it and goes on to the focus unchanged.
-        if (m_chooser->ChooserOpen()) {
-            m_chooser->Cancel();
-            return false;
-        }
-        return m_navigation->EscapePressed();
-    }
-    // Every control is disabled while the chooser waits.
-    if (m_chooser->ChooserOpen())
-        return false;
-    switch (KeyCommandFor(key.key(), key.modifiers())) {
-    case KeyCommand::None:
-        return false;
-    case KeyCommand::FocusAddressBox:
-        m_navigation->FocusAddressBox();
-        break;
-    case KeyCommand::Reload:
-        m_navigation->ReloadClicked();
-        break;
-    case KeyCommand::ReloadBypassingCache:
-        m_navigation->ReloadBypassingCache();
-        break;
-    case KeyCommand::Back:
-        m_navigation->GoBackClicked();
-        break;
-    case KeyCommand::Forward:
-        m_navigation->GoForwardClicked();
-        break;
-    case KeyCommand::ZoomIn:
-        m_navigation->Zoom(1);
-        break;
-    case KeyCommand::ZoomOut:
-        m_navigation->Zoom(-1);
-        break;
-    case KeyCommand::ZoomReset:
-        m_navigation->Zoom(0);
-        break;
-    case KeyCommand::NewWindow: {
-        // Made as a page's new window is.
-        bool processed = false;
-        m_windows->NewWindow(NavigationRequest{StartPage(m_makerSiteAddress)}, &processed);
-        break;
-    }
-    case KeyCommand::Quit:
-        close();
-        break;
-    }
-    return true;
-}
-
-// The mouse's back and forward buttons do what the Back and Forward buttons do; the rest of
-// their clicks is used up with them.
-bool FormMain::historyButton(const QMouseEvent &mouse)
-{
-    if (mouse.button() != Qt::BackButton && mouse.button() != Qt::ForwardButton)
-        return false;
-    if (mouse.type() == QEvent::MouseButtonPress && !m_chooser->ChooserOpen()) {
-        if (mouse.button() == Qt::BackButton)
-            m_navigation->GoBackClicked();
-        else
-            m_navigation->GoForwardClicked();
-    }
-    return true;
 }

@@ -26,13 +26,13 @@ class LightLayer;
 class MusicBox;
 class Navigation;
 class PictureBox;
-class QKeyEvent;
 class QLineEdit;
 class QMouseEvent;
 class QListWidget;
 class QTimer;
 class Snowfall;
 class StatusBar;
+class WindowKeys;
 struct NavigationRequest;
 struct Platform;
 
@@ -122,14 +122,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createControls(const QString &makerSiteAddress);
     void composeSubsystems(const CardsGlobals &cards);
-    // Draws every picture of the window, and sizes every persistent image, at a device pixel
-    // ratio.
-    void drawPictures(qreal ratio);
     void wireBulbStrips();
     void wireBrowser(qint16 index, BrowserControl *browser);
     // A new element of ImgCard, wired to the cards; nullptr when the array is full.
@@ -140,14 +136,11 @@ private:
     void SetupWindow();
     void placeOuterFrame(const QRect &outer);
     void applyLayout(const WindowLayout &layout);
-    bool keyPressed(const QKeyEvent &key);
-    bool historyButton(const QMouseEvent &mouse);
 
     Platform &m_platform;
     QString m_makerSiteAddress;
     LightLayer *m_lights;
     QImage m_surface;
-    QImage m_background;
     WindowLayout m_layout;
     BulbRing m_ring;
     DragState m_drag;
@@ -162,4 +155,5 @@ private:
     SiteCards *m_cards;
     MusicBox *m_music;
     Snowfall *m_snow;
+    WindowKeys *m_keys;
 };

@@ -1,5 +1,8 @@
 #include "window/pictures.h"
 
+#include "widgets/lightcontrol.h"
+#include "widgets/picturebox.h"
+#include "window/formmain.h"
 #include "window/svgpicture.h"
 
 namespace {
@@ -58,4 +61,28 @@ QIcon DesignWindowIcon(qreal ratio)
     icon.addPixmap(DesignPicture(QStringLiteral("icon"), ratio));
     icon.addPixmap(DesignPicture(QStringLiteral("icon-16"), ratio));
     return icon;
+}
+
+QImage DrawWindowPictures(FormMain &window, qreal ratio)
+{
+    window.setWindowIcon(DesignWindowIcon(ratio));
+    for (PictureBox *box : window.findChildren<PictureBox *>())
+        box->setPixelRatio(ratio);
+    window.PicEditCard->setPicture(DesignImage(QStringLiteral("editcard"), ratio));
+    for (int i = 0; i < CardDesigns; ++i)
+        window.ImgCardOrig[i]->setPicture(DesignPicture(QStringLiteral("card%1").arg(i + 1), ratio));
+    const BulbSheets sheets = DesignBulbSheets(ratio);
+    window.PicBulbColorArray->setPicture(sheets.colours);
+    window.PicBulbMaskArray->setPicture(sheets.masks);
+
+    window.ImgGoBack->setPicture(DesignPicture(QStringLiteral("goback"), ratio));
+    window.ImgGoForward->setPicture(DesignPicture(QStringLiteral("goforward"), ratio));
+    window.ImgStop->setPicture(DesignPicture(QStringLiteral("stop"), ratio));
+    window.ImgReload->setPicture(DesignPicture(QStringLiteral("reload"), ratio));
+    window.ImgVersion->setPicture(DesignPicture(QStringLiteral("version"), ratio));
+    window.ImgSound[0]->setPicture(DesignPicture(QStringLiteral("musicoff"), ratio));
+    window.ImgSound[1]->setPicture(DesignPicture(QStringLiteral("musicon"), ratio));
+    window.ImgDragBulb->setPicture(DesignPicture(QStringLiteral("dragbulb"), ratio));
+    window.ImgSnow[0]->setPicture(DesignPicture(QStringLiteral("snowflake"), ratio));
+    return DesignStretchSource(QStringLiteral("background"), ratio);
 }

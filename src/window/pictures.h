@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QString>
 
+class FormMain;
+
 // The design pictures at a screen's device pixel ratio, each at the logical size the window uses
 // it and carrying the ratio. The build draws them for ordinary and double-density screens; other
 // ratios are drawn from the sources at each call.
@@ -24,3 +26,7 @@ QIcon DesignWindowIcon(qreal ratio = 1);
 
 // True for the ratios the build draws the pictures at.
 bool IsBuiltRatio(qreal ratio);
+
+// Gives every control of the window its pictures, and every persistent image its size, at a
+// device pixel ratio. The window's background comes back for the window to stretch to its area.
+QImage DrawWindowPictures(FormMain &window, qreal ratio);
