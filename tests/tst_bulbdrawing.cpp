@@ -283,7 +283,7 @@ void TestBulbDrawing::noPositions()
     pointer.RegionBulbsMouseDown(0, Qt::LeftButton, 0, 0);
     pointer.RegionBulbsMouseMove(0, 50, 50);
     pointer.RegionBulbsMouseUp(0, Qt::LeftButton, 50, 50);
-    pointer.RegionBulbsDblClick(0);
+    pointer.RegionBulbsDblClick(0, Qt::LeftButton, 0, 0);
     pointer.RegionBulbsMouseMove(3, -20, 300);
     QVERIFY(!form.drag().Dragging);
     QCOMPARE(form.gCurStatusBarText(), QString());

@@ -73,6 +73,8 @@ private slots:
     void drop_data();
     void drop();
     void doubleClick();
+    void doubleClickButtons_data();
+    void doubleClickButtons();
     void doubleClickEndingADragIsIgnoredOnce();
     void stopDrag();
 };
@@ -230,6 +232,29 @@ void TestBulbPointer::doubleClick()
     lights.pointer.doubleClick(0, QPoint(40, 8));
     lights.pointer.doubleClick(2, QPoint(8, 8));
     QCOMPARE(browser->calls, QStringList());
+}
+
+void TestBulbPointer::doubleClickButtons_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<QStringList>("calls");
+    QTest::newRow("left") << Qt::LeftButton << QStringList{"Refresh"};
+    QTest::newRow("right") << Qt::RightButton << QStringList();
+    QTest::newRow("middle") << Qt::MiddleButton << QStringList();
+}
+
+// Only the left button's double-click asks for a page, and always for the bulb under the
+// pointer, not for the one that the last left press was on.
+void TestBulbPointer::doubleClickButtons()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(QStringList, calls);
+    Lights lights;
+    FakeBrowser *browser = lights.browser(1);
+    lights.pointer.press(0, QPoint(3, 12));
+    lights.pointer.release(lights.pointer.at(0, QPoint(3, 12)));
+    QTest::mouseDClick(lights.form->windowHandle(), button, {}, lights.pointer.at(0, QPoint(20, 8)));
+    QCOMPARE(browser->calls, calls);
 }
 
 void TestBulbPointer::doubleClickEndingADragIsIgnoredOnce()

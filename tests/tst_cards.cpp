@@ -407,6 +407,11 @@ void TestCards::clickAndHint()
     // Other buttons do nothing.
     QTest::mouseClick(f.window(), Qt::RightButton, {}, QPoint(45, 235));
     QCOMPARE(browser->calls.filter("Navigate").size(), 1);
+    // A double-click is one click: the page is asked for once.
+    QTest::mouseDClick(f.window(), Qt::LeftButton, {}, QPoint(45, 235));
+    QCOMPARE(browser->calls.filter("Navigate").mid(1), QStringList{"Navigate http://elves.test/"});
+    QTest::mouseDClick(f.window(), Qt::RightButton, {}, QPoint(45, 235));
+    QCOMPARE(browser->calls.filter("Navigate").size(), 2);
 }
 
 void TestCards::dragMovesAndSaves()

@@ -331,6 +331,14 @@ void TestMusic::mainWindowWiring()
     QCOMPARE(form.gCurStatusBarText(), "Music stopped");
     QCOMPARE(form.musicBox().gMusicHint(), "Sorry, but you don't have any music files installed!");
 
+    // A double-click on the switch is one click: music is switched on (and off again, for want
+    // of songs) once.
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    mci.sent.clear();
+    QTest::mouseDClick(form.windowHandle(), Qt::LeftButton, {}, form.ImgRadio->geometry().center());
+    QCOMPARE(mci.sent, QStringList{"close tunebox"});
+
     // Music on, as a stored "-1" leaves it: the timer drives it, and closing stops it.
     shell.platform.settings.save(SettingsAppName, "Music", "Playing", "-1");
     form.musicBox().RestoreMusicState();

@@ -100,14 +100,18 @@ void BulbPointer::RegionBulbsMouseUp(qint16 regionIndex, Qt::MouseButton button,
     m_drag.Dragging = false;
 }
 
-void BulbPointer::RegionBulbsDblClick(qint16 regionIndex)
+void BulbPointer::RegionBulbsDblClick(qint16 regionIndex, Qt::MouseButton button, float x, float y)
 {
+    // Only the left button's double-click asks for a page, as only its press starts a drag.
+    if (button != Qt::LeftButton)
+        return;
     if (m_drag.SuppressClick) {
         m_drag.SuppressClick = false;
         return;
     }
-    // The position under the latest press, not under the pointer now.
-    const qint16 k = m_ring.RegionXYToBulbIndex(regionIndex, m_drag.DownX, m_drag.DownY);
+    // The bulb under the pointer: the platform makes a double-click only of two presses close
+    // together, but the first may have been on another control, which left no press here.
+    const qint16 k = m_ring.RegionXYToBulbIndex(regionIndex, x, y);
     const BulbLink *link = linkAt(k);
     if (!link || !link->InUse)
         return;

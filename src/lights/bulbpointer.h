@@ -50,7 +50,8 @@ public:
     void RegionBulbsMouseDown(qint16 regionIndex, Qt::MouseButton button, float x, float y);
     void RegionBulbsMouseMove(qint16 regionIndex, float x, float y);
     void RegionBulbsMouseUp(qint16 regionIndex, Qt::MouseButton button, float x, float y);
-    void RegionBulbsDblClick(qint16 regionIndex);
+    // The second press of a double-click, at this point of the strip.
+    void RegionBulbsDblClick(qint16 regionIndex, Qt::MouseButton button, float x, float y);
     // Ends a drag without a drop: the picture stays until the button is released.
     void StopDrag();
 

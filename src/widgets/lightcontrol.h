@@ -41,7 +41,8 @@ signals:
     void stackRequested(bool toFront);
 
     void clicked();
-    void doubleClicked();
+    // The second press of a double-click, which is no press of its own.
+    void doubleClicked(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF pos);
     void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF pos);
     void mouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPointF pos);
     void mouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF pos);

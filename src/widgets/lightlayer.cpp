@@ -74,6 +74,7 @@ bool LightLayer::mousePress(QMouseEvent *event)
     if (!control)
         return false;
     m_captured = control;
+    m_capturedByDoubleClick = false;
     emit control->mousePressed(event->button(), event->modifiers(), localPos(control, event));
     return true;
 }
@@ -90,14 +91,16 @@ bool LightLayer::mouseMove(QMouseEvent *event)
 bool LightLayer::mouseRelease(QMouseEvent *event)
 {
     const bool pressedHere = m_captured;
+    const bool clickable = pressedHere && !m_capturedByDoubleClick;
     LightControl *control = pressedHere ? m_captured.data() : enabledControlAt(event->position().toPoint());
     m_captured = nullptr;
+    m_capturedByDoubleClick = false;
     if (!control)
         return false;
     emit control->mouseReleased(event->button(), event->modifiers(), localPos(control, event));
     // A click is a press and a release of the left button on the same control, with the pointer
-    // still over it.
-    if (pressedHere && event->button() == Qt::LeftButton && control->isVisible()
+    // still over it; a double-click counts as one click, the first.
+    if (clickable && event->button() == Qt::LeftButton && control->isVisible()
         && control->geometry().contains(event->position().toPoint()))
         emit control->clicked();
     return true;
@@ -109,6 +112,7 @@ bool LightLayer::mouseDoubleClick(QMouseEvent *event)
     if (!control)
         return false;
     m_captured = control;
-    emit control->doubleClicked();
+    m_capturedByDoubleClick = true;
+    emit control->doubleClicked(event->button(), event->modifiers(), localPos(control, event));
     return true;
 }

@@ -50,4 +50,6 @@ private:
     QWidget &m_host;
     QList<LightControl *> m_controls;
     QPointer<LightControl> m_captured;
+    // The mouse was captured by the second press of a double-click, whose release is no click.
+    bool m_capturedByDoubleClick = false;
 };

@@ -125,7 +125,7 @@ void PictureBox::mouseReleaseEvent(QMouseEvent *event)
 void PictureBox::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (!m_lights || !m_lights->mouseDoubleClick(event))
-        emit doubleClicked();
+        emit doubleClicked(event->button(), event->modifiers(), drawingPos(event));
 }
 
 void PictureBox::paintEvent(QPaintEvent *event)

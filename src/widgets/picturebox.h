@@ -41,7 +41,7 @@ signals:
     void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF pos);
     void mouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPointF pos);
     void mouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF pos);
-    void doubleClicked();
+    void doubleClicked(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF pos);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -220,7 +220,10 @@ void FormMain::wireBulbStrips()
                 [pointer, r](Qt::MouseButton button, Qt::KeyboardModifiers, QPointF pos) {
                     pointer->RegionBulbsMouseUp(r, button, float(pos.x()), float(pos.y()));
                 });
-        connect(strip, &PictureBox::doubleClicked, pointer, [pointer, r] { pointer->RegionBulbsDblClick(r); });
+        connect(strip, &PictureBox::doubleClicked, pointer,
+                [pointer, r](Qt::MouseButton button, Qt::KeyboardModifiers, QPointF pos) {
+                    pointer->RegionBulbsDblClick(r, button, float(pos.x()), float(pos.y()));
+                });
     }
 }
 
