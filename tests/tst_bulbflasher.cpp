@@ -12,7 +12,8 @@
 namespace {
 
 // Runs a script on window 1, whose browser starts busy: "nav URL", "done URL", "tick",
-// "finished" (a finished progress report), "idle" (the browser is no longer busy).
+// "finished" (a finished progress report), "idle" (the browser is no longer busy), "stop" (a
+// click on Stop).
 void play(const ShellFixture &shell, const QStringList &script)
 {
     FakeBrowser *browser = shell.browser(1);
@@ -30,6 +31,8 @@ void play(const ShellFixture &shell, const QStringList &script)
             emit browser->ProgressChange(BrowserControl::ProgressFinished, 100);
         else if (verb == "idle")
             browser->busy = false;
+        else if (verb == "stop")
+            emit shell.form->ImgStop->clicked();
     }
 }
 
@@ -58,6 +61,7 @@ private slots:
     void idleEndsTheBusyPeriod();
     void ringComesRoundWhileLoading();
     void backgroundWindowWaits();
+    void backgroundBusyPeriodEnds();
     void timerDrivesTheBlinking();
     void tickRepaintsOnlyThePendingBulbs();
 };
@@ -90,14 +94,18 @@ void TestBulbFlasher::lampLife_data()
     QTest::newRow("same URL twice, completed")
         << QStringList{"nav http://a.test/", "nav http://a.test/", "tick", "done http://a.test/", "tick"} << "LL."
         << 0 << true;
-    // A completion under another URL (a redirect) leaves the bulb pending and blinking; the
-    // busy period's end stops the timer with the bulb as it last was.
+    // A completion under another URL (a redirect) leaves the bulb pending and blinking until the
+    // busy period ends, however it ends; so does a stopped load.
     QTest::newRow("redirect")
         << QStringList{"nav http://a.test/", "done http://b.test/", "tick", "tick", "tick"} << "D." << 1 << true;
     QTest::newRow("redirect, busy period over")
-        << QStringList{"nav http://a.test/", "done http://b.test/", "tick", "finished"} << "D." << 1 << false;
+        << QStringList{"nav http://a.test/", "done http://b.test/", "tick", "finished"} << "L." << 0 << false;
     QTest::newRow("redirect, browser idle")
         << QStringList{"nav http://a.test/", "done http://b.test/", "tick", "idle", "tick"} << "L." << 0 << false;
+    QTest::newRow("redirect, one of two loads finished")
+        << QStringList{"nav http://a.test/", "nav http://b.test/", "done http://c.test/", "tick", "finished"}
+        << "DD." << 2 << true;
+    QTest::newRow("stopped") << QStringList{"nav http://a.test/", "tick", "stop", "finished"} << "L." << 0 << false;
 }
 
 void TestBulbFlasher::lampLife()
@@ -172,6 +180,26 @@ void TestBulbFlasher::backgroundWindowWaits()
     shell.form->bulbFlasher().TimerBulbFlasherTimer();
     QCOMPARE(BulbCells::lamps(*shell.form, 3), "LD.");
     QCOMPARE(shell.record(1).Bulb(1).State, BulbLink::Dark);
+}
+
+// A background window's busy period ends as the current one's does: its pending bulbs are lit
+// for good, without being drawn, and show so when it becomes current.
+void TestBulbFlasher::backgroundBusyPeriodEnds()
+{
+    ShellFixture shell;
+    play(shell, {"nav http://one.test/", "tick"});
+    shell.windows().CreateBrowserWindow();
+    shell.navigating(2, "http://two.test/");
+    shell.record(2).Bulb(1).State = BulbLink::Dark;
+    emit shell.browser(2)->NavigateComplete("https://two.test/");
+    emit shell.browser(2)->ProgressChange(BrowserControl::ProgressFinished, 100);
+    QCOMPARE(shell.record(2).PendingBulbs.count(), 0);
+    QCOMPARE(shell.record(2).Bulb(1).State, BulbLink::Lit);
+    QCOMPARE(lamps(shell, 2), "D.");
+    QVERIFY(shell.form->TimerBulbFlasher->isActive());
+
+    shell.windows().SelectBrowserWindow(2);
+    QCOMPARE(BulbCells::lamps(*shell.form, 2), "L.");
 }
 
 // The timer itself blinks the bulb, twice a second.

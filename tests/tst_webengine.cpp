@@ -84,6 +84,14 @@ void TestWebEngine::addressBoxEnter()
         texts << args.value(0).toString();
     QCOMPARE(texts.first(), "Opening page " + b.server.url("/two.htm") + "...");
     QCOMPARE(texts.last(), "Done");
+
+    // The same page again: the engine's title does not change, and the new bulb has it all the same.
+    QCOMPARE(b.record().Bulb(2).Title, "Two");
+    b.go("/two.htm");
+    QTRY_COMPARE_WITH_TIMEOUT(b.server.requestsFor("/two.htm").size(), 2, LoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    QCOMPARE(b.record().LastBulb, 3);
+    QCOMPARE(b.record().Bulb(3).Title, "Two");
 }
 
 // On screen, a navigation lights the next position of the ring over the window's background.
@@ -229,6 +237,10 @@ void TestWebEngine::stopAndEscape()
         QTRY_VERIFY_WITH_TIMEOUT(!b.windows().Browser(1)->Busy(), LoadTimeout);
         QCOMPARE(b.record().BusyCount, 0);
         QVERIFY(!b.form().TimerBulbFlasher->isActive());
+        // The stopped page's bulb is lit for good: it blinks no more, not even with later loads.
+        QCOMPARE(b.record().PendingBulbs.count(), 0);
+        QCOMPARE(b.record().Bulb(b.record().LastBulb).State, BulbLink::Lit);
+        QCOMPARE(BulbCells::shown(b.form(), b.record().LastBulb) % 2, 1);
     }
 }
 
@@ -391,6 +403,12 @@ void TestWebEngine::navigationsThatLoadNothing()
     QCOMPARE(b.record().LastBulb, before + 1);
     QCOMPARE(b.record().Bulb(before + 1).URL, b.server.url("/moved.htm"));
     QCOMPARE(completed.last().value(0).toString(), b.server.url("/arrived.htm"));
+    // Its bulb, pending under the address asked for, is lit for good at the end of the busy
+    // period, with the title of the page reached.
+    QCOMPARE(b.record().PendingBulbs.count(), 0);
+    QCOMPARE(b.record().Bulb(before + 1).State, BulbLink::Lit);
+    QCOMPARE(BulbCells::shown(b.form(), before + 1) % 2, 1);
+    QCOMPARE(b.record().Bulb(before + 1).Title, "Arrived");
     QTRY_COMPARE_WITH_TIMEOUT(b.form().EditUrl->text(), b.server.url("/arrived.htm"), LoadTimeout);
 }
 

@@ -100,6 +100,7 @@ void Navigation::DecBusyCount(qint16 index)
         m_controls.TimerBulbFlasher.stop();
         m_controls.buttons.ImgStop.hide();
     }
+    emit busyPeriodEnded(index);
 }
 
 void Navigation::ProgressChange(qint16 index, int progress, int)

@@ -65,6 +65,9 @@ public:
 signals:
     // A position of the current window's ring changed and is to be drawn anew.
     void bulbChanged(qint16 position);
+    // No navigation of the window is counted as in progress any more: whatever is still
+    // pending will not complete under the address it was asked for (a redirect, a stop).
+    void busyPeriodEnded(qint16 index);
 
 private:
     bool isCurrent(qint16 index) const;

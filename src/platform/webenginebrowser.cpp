@@ -219,19 +219,24 @@ void WebEngineBrowser::onPageReport(const QJsonObject &report)
     }
 }
 
-// NavigateComplete with the page that was reached, then the end of every navigation still open
-// (the page's frames have all loaded by now). A load that was stopped completes nothing; one that
-// failed on its own shows the engine's error page, which the user may want to reload. Once
-// nothing loads, the address box shows the page on screen again, whatever was under way.
+// NavigateComplete with the page that was reached, and its title, then the end of every
+// navigation still open (the page's frames have all loaded by now). A load that was stopped
+// completes nothing; one that failed on its own shows the engine's error page, which the user may
+// want to reload. Once nothing loads, the address box shows the page on screen again, whatever
+// was under way.
 void WebEngineBrowser::onLoadFinished(bool ok)
 {
     noteRenderer();
-    if (ok) {
+    if (ok || m_interruption == Interruption::None) {
         emit NavigateComplete(m_page->url().toString());
+        // The engine tells a title only when it changes: a page visited again would otherwise
+        // leave the bulb of its visit without one.
+        emit TitleChange(m_page->title());
+    }
+    if (ok) {
         emit StatusTextChange(tr("Done"));
         m_watch->cancel();
     } else if (m_interruption == Interruption::None) {
-        emit NavigateComplete(m_page->url().toString());
         emit StatusTextChange(tr("Could not open the page"));
     } else if (m_interruption == Interruption::Stopped) {
         emit StatusTextChange(tr("Stopped"));

@@ -173,6 +173,7 @@ void FormMain::composeSubsystems(const CardsGlobals &cards)
     connect(m_windows, &BrowserWindowSet::bulbChanged, m_bulbPainter, &BulbPainter::DrawBulb);
     connect(m_navigation, &Navigation::bulbChanged, m_bulbPainter, &BulbPainter::DrawBulb);
     connect(TimerBulbFlasher, &QTimer::timeout, m_bulbFlasher, &BulbFlasher::TimerBulbFlasherTimer);
+    connect(m_navigation, &Navigation::busyPeriodEnded, m_bulbFlasher, &BulbFlasher::ClearPendingBulbs);
     m_chooser = new CardChooser(CardChooser::Controls{*PicEditCard, ImgCardOrig, [this] { return allControls(); },
                                                       [this] { CenterPic(*PicEditCard); }},
                                 this);
