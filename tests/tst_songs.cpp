@@ -2,6 +2,7 @@
 #include "wavfile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +21,59 @@ QStringList songs()
     return QDir(QStringLiteral(EVERGLEAM_MUSIC_DIR)).entryList({"*.mid"}, QDir::Files, QDir::Name);
 }
 
+constexpr int TicksPerBeat = 480;
+
+quint32 bigEndian(const QByteArray &bytes, qsizetype at, int size)
+{
+    quint32 value = 0;
+    for (int i = 0; i < size; ++i)
+        value = value << 8 | quint8(bytes.at(at + i));
+    return value;
+}
+
+quint32 varLen(const QByteArray &bytes, qsizetype &at)
+{
+    quint32 value = 0;
+    quint8 byte = 0;
+    do {
+        byte = quint8(bytes.at(at++));
+        value = value << 7 | (byte & 0x7f);
+    } while (byte & 0x80);
+    return value;
+}
+
+// The notes struck on the track of this name in a standard MIDI file, as "beat key".
+QStringList notesOfTrack(const QByteArray &midi, const QByteArray &name)
+{
+    QStringList notes;
+    for (qsizetype chunk = 14; chunk + 8 <= midi.size(); chunk += 8 + bigEndian(midi, chunk + 4, 4)) {
+        const qsizetype end = chunk + 8 + bigEndian(midi, chunk + 4, 4);
+        QByteArray trackName;
+        QStringList struck;
+        long tick = 0;
+        for (qsizetype at = chunk + 8; at < end;) {
+            tick += varLen(midi, at);
+            const quint8 status = quint8(midi.at(at++));
+            if (status == 0xff) {
+                const quint8 type = quint8(midi.at(at++));
+                const quint32 length = varLen(midi, at);
+                if (type == 0x03)
+                    trackName = midi.mid(at, length);
+                at += length;
+            } else if ((status & 0xf0) == 0xc0) {
+                at += 1;
+            } else {
+                if ((status & 0xf0) == 0x90 && midi.at(at + 1) != 0)
+                    struck << QStringLiteral("%1 %2").arg(double(tick) / TicksPerBeat).arg(int(midi.at(at)));
+                at += 2;
+            }
+        }
+        if (trackName == name)
+            notes = struck;
+    }
+    return notes;
+}
+
 } // namespace
 
 // Each bundled song, rendered by FluidSynth with the SoundFont and level the program plays it
@@ -29,6 +83,8 @@ class TestSongs : public QObject
     Q_OBJECT
 private slots:
     void bundled();
+    void bassFollowsTheChords_data();
+    void bassFollowsTheChords();
     void renders_data();
     void renders();
 };
@@ -36,6 +92,55 @@ private slots:
 void TestSongs::bundled()
 {
     QVERIFY2(songs().size() >= MinimumSongs, qPrintable(songs().join(", ")));
+}
+
+void TestSongs::bassFollowsTheChords_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("meter");
+    QTest::addColumn<QString>("chords");
+    QTest::addColumn<QStringList>("bass"); // in the first bar: beat, MIDI key
+    QTest::newRow("lullaby, two chords") << "lullaby" << "6/8" << "Am E" << QStringList{"0 45", "1.5 40"};
+    QTest::newRow("hymn, a chord a beat") << "hymn" << "4/4" << "C F G7 C"
+                                          << QStringList{"0 48", "1 41", "2 43", "3 48"};
+    // A chord repeated is no change; the second half starts on the fifth of the chord sounding.
+    QTest::newRow("hymn, a chord held on") << "hymn" << "4/4" << "C % F" << QStringList{"0 48", "2 43", "2.66667 41"};
+    // Where the bass is silent at a change, nothing more is struck.
+    QTest::newRow("bounce") << "bounce" << "4/4" << "C G" << QStringList{"0 48", "2 43"};
+    QTest::newRow("waltz") << "waltz" << "3/4" << "C G" << QStringList{"0 48"};
+}
+
+// The bass is struck again wherever the chord changes under it, with the new chord's root.
+void TestSongs::bassFollowsTheChords()
+{
+    QFETCH(QString, style);
+    QFETCH(QString, meter);
+    QFETCH(QString, chords);
+    QFETCH(QStringList, bass);
+    QTemporaryDir dir;
+    // A slow bar of rests, played often enough for the generator's shortest song.
+    QString text = QStringLiteral("tempo 30\nmeter %1\nstyle %2\nlead none\nharmony none\npad none\n"
+                                  "part one\nmelody %3 |\nchords %4 |\n")
+                       .arg(meter, style, meter == "4/4" ? "Rw" : "Rh.", chords);
+    text += QStringLiteral("pass one\n").repeated(12);
+    QFile song(dir.filePath("Bar.song"));
+    QVERIFY(song.open(QIODevice::WriteOnly));
+    song.write(text.toUtf8());
+    song.close();
+
+    QProcess makesongs;
+    makesongs.start(EVERGLEAM_MAKESONGS, {dir.path(), song.fileName()});
+    QVERIFY(makesongs.waitForFinished());
+    QVERIFY2(makesongs.exitCode() == 0, makesongs.readAllStandardError().constData());
+    QFile midi(dir.filePath("Bar.mid"));
+    QVERIFY(midi.open(QIODevice::ReadOnly));
+    const double barBeats = meter == "4/4" ? 4 : 3;
+    QStringList firstBar;
+    for (const QString &note : notesOfTrack(midi.readAll(), "bass")) {
+        if (note.section(' ', 0, 0).toDouble() < barBeats)
+            firstBar << note;
+    }
+    QCOMPARE(firstBar, bass);
 }
 
 void TestSongs::renders_data()

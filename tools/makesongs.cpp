@@ -6,7 +6,8 @@
 // (a melody written bar by bar and one line of chord symbols per bar) and the passes that make
 // up the arrangement. Bass, harmony, pad and drums are played from the chords in the song's
 // style; every pass can change the instruments, the key and the loudness. Every bar is checked
-// against the meter, so a wrong rhythm stops the build. See assets/songs/README.md.
+// against the meter, and every bass note against the chords it sounds under, so a wrong rhythm
+// or a bass that clashes with its chord stops the build. See assets/songs/README.md.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -389,9 +390,19 @@ struct Note
     int channel, key, velocity;
 };
 
+// A chord as it sounds in the arrangement, key changes applied, and where it was written.
+struct SoundingChord
+{
+    double start, length;
+    Chord chord;
+    int transpose;
+    std::string where;
+};
+
 struct Arrangement
 {
     std::vector<Note> notes;
+    std::vector<SoundingChord> chords;
     std::vector<std::pair<double, int>> programs[16]; // per channel: when, which
     std::vector<std::pair<double, double>> tempos;     // when, quarter notes per minute
     double end = 0;
@@ -522,8 +533,15 @@ private:
             }
         }
 
-        for (int b = from; b <= to; ++b)
-            accompany(pass, part.chords[b - 1], passStart + (b - from) * bar, bar, b - from);
+        for (int b = from; b <= to; ++b) {
+            const double barStart = passStart + (b - from) * bar;
+            for (const auto &span : part.chords[b - 1]) {
+                if (span.chord)
+                    m_out.chords.push_back({barStart + span.start, span.length, *span.chord, pass.transpose,
+                                            "part " + pass.part + ", bar " + std::to_string(b)});
+            }
+            accompany(pass, part.chords[b - 1], barStart, bar, b - from);
+        }
         m_cursor = passStart + (to - from + 1) * bar;
 
         if (pass.ending > 0) {
@@ -531,8 +549,11 @@ private:
             m_out.tempos.push_back({lastBarStart, m_song.tempo * 0.88});
             m_out.tempos.push_back({m_cursor, m_song.tempo * 0.75});
             const ChordSpan &last = part.chords[to - 1].back();
-            if (last.chord)
+            if (last.chord) {
+                m_out.chords.push_back({m_cursor, pass.ending, *last.chord, pass.transpose,
+                                        "part " + pass.part + ", the ending"});
                 hold(pass, *last.chord, m_cursor, pass.ending);
+            }
             m_cursor += pass.ending;
         }
     }
@@ -588,14 +609,27 @@ private:
         else
             for (double o = 0; o < bar - 1e-9; o += 2)
                 bassBeats.push_back({o, 1});
+        // A bass note that would sound on into another chord is struck again where that chord
+        // begins, with its root.
         if (pass.roles[Bass].name != "none") {
+            const std::vector<ChordSpan> changes = held(chords);
             for (const auto &[offset, length] : bassBeats) {
-                const ChordSpan *span = spanAt(chords, offset);
-                if (!span || !span->chord)
-                    continue;
-                const bool startsHere = near(span->start, offset);
-                const bool fifth = !startsHere || (offset == 0 && index % 2 == 1 && style == "waltz" && chords.size() == 1);
-                add(start + offset, length * 0.92, RoleChannel[Bass], bassKey(*span->chord, t, fifth), RoleVelocity[Bass] * v);
+                std::vector<double> strikes = {offset};
+                for (const auto &change : changes) {
+                    if (change.start > offset + 1e-9 && change.start < offset + length - 1e-9)
+                        strikes.push_back(change.start);
+                }
+                strikes.push_back(offset + length);
+                for (size_t k = 0; k + 1 < strikes.size(); ++k) {
+                    const double at = strikes[k];
+                    const ChordSpan *span = spanAt(chords, at);
+                    if (!span || !span->chord)
+                        continue;
+                    const bool startsHere = near(span->start, at);
+                    const bool fifth = !startsHere || (at == 0 && index % 2 == 1 && style == "waltz" && chords.size() == 1);
+                    add(start + at, (strikes[k + 1] - at) * 0.92, RoleChannel[Bass], bassKey(*span->chord, t, fifth),
+                        RoleVelocity[Bass] * v);
+                }
             }
         }
 
@@ -671,6 +705,36 @@ private:
     double m_cursor = 0;
     int m_tiedFrom = -1;
 };
+
+const char *const NoteNames[12] = {"C", "C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B"};
+
+bool inChord(int key, const SoundingChord &sounding)
+{
+    const Chord &chord = sounding.chord;
+    const auto same = [key, &sounding](int pitchClass) { return (key - pitchClass - sounding.transpose) % 12 == 0; };
+    if (chord.bass >= 0 && same(chord.bass))
+        return true;
+    return std::any_of(chord.intervals.begin(), chord.intervals.end(),
+                       [&](int interval) { return same(chord.root + interval); });
+}
+
+// Every bass note belongs to each chord it sounds under: a bass held on through a change of
+// chord rubs against the tune and the harmony.
+void checkBass(const Arrangement &a)
+{
+    for (const auto &note : a.notes) {
+        if (note.channel != RoleChannel[Bass])
+            continue;
+        for (const auto &sounding : a.chords) {
+            const bool overlaps = note.start < sounding.start + sounding.length - 1e-9
+                                  && sounding.start < note.start + note.length - 1e-9;
+            if (overlaps && !inChord(note.key, sounding))
+                throw Error(sounding.where + ": the bass " + NoteNames[note.key % 12] + " sounds under a chord on " +
+                            NoteNames[((sounding.chord.root + sounding.transpose) % 12 + 12) % 12] +
+                            " without it");
+        }
+    }
+}
 
 // ---- Standard MIDI file ----
 
@@ -807,6 +871,7 @@ int main(int argc, char *argv[])
             const Song song = parseSong(in);
             check(song);
             const Arrangement arrangement = Arranger(song).arrange();
+            checkBass(arrangement);
             const double length = seconds(arrangement, arrangement.end);
             if (length < 60 || length > 180)
                 throw Error("lasts " + std::to_string(length) + " s, not 1 to 3 minutes");
