@@ -2,6 +2,7 @@
 #include "platform/beep.h"
 #include "platform/clock.h"
 #include "platform/dialogscheme.h"
+#include "platform/diskspace.h"
 #include "platform/fluidsynthmci.h"
 #include "platform/platform.h"
 #include "platform/randomsource.h"
@@ -72,7 +73,8 @@ int main(int argc, char *argv[])
     QtSettingsStore settings;
     SystemBeep beep;
     FluidSynthMci mci(DefaultSoundFont());
-    Platform platform{engine, messages, clock, random, screen, settings, beep, mci};
+    QtDiskSpace disk;
+    Platform platform{engine, messages, clock, random, screen, settings, beep, mci, disk};
 
     // Declared after the engine, so the browser views are gone before their profile.
     Startup startup(platform);

@@ -3,6 +3,7 @@
 // would.
 
 #include "platform/dialogscheme.h"
+#include "platform/diskspace.h"
 #include "platform/platform.h"
 #include "platform/randomsource.h"
 #include "platform/screenmetrics.h"
@@ -32,7 +33,8 @@ int main(int argc, char *argv[])
     QtSettingsStore settings;
     CountingBeep beep;
     ScriptedMci mci;
-    Platform platform{engine, messages, clock, random, screen, settings, beep, mci};
+    QtDiskSpace disk;
+    Platform platform{engine, messages, clock, random, screen, settings, beep, mci, disk};
 
     Startup startup(platform);
     if (!startup.Main())

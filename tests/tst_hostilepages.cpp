@@ -2,12 +2,14 @@
 // program with its dialogs, keep its window busy or trapped, or wait for permissions.
 
 #include "browser/navigation.h"
+#include "downloads/downloadnames.h"
 #include "enginefixture.h"
 #include "platform/browsercontrol.h"
 #include "platform/pagedialog.h"
 #include "widgets/lightcontrol.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +17,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QWebEngineView>
 
@@ -60,6 +63,11 @@ private slots:
     void permissionsRefused_data();
     void permissionsRefused();
     void fullScreen();
+    void downloadsOfGoneFrames_data();
+    void downloadsOfGoneFrames();
+    void scriptAddressesForNewWindows_data();
+    void scriptAddressesForNewWindows();
+    void churn();
 };
 
 void TestHostilePages::addressNotSpoofed_data()
@@ -446,6 +454,134 @@ void TestHostilePages::fullScreen()
     QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), "Back - Evergleam Browser 1996", LoadTimeout);
     QTRY_VERIFY_WITH_TIMEOUT(!full, LoadTimeout);
     QCOMPARE(b.view()->page()->title(), "Back");
+}
+
+void TestHostilePages::downloadsOfGoneFrames_data()
+{
+    QTest::addColumn<QByteArray>("frames");
+    QTest::newRow("a download link, removed")
+        << QByteArray("f.onload = () => { const a = f.contentDocument.createElement('a'); a.href = '/late.bin';"
+                      " a.download = 'late.bin'; f.contentDocument.body.appendChild(a); a.click();"
+                      " setTimeout(() => f.remove(), 100); }; f.src = '/inner.htm';");
+}
+
+// Frames that ask for downloads and are gone before the answers arrive: the engine no longer
+// knows the downloads' page, yet every download lands in its window, and the program goes on.
+void TestHostilePages::downloadsOfGoneFrames()
+{
+    QFETCH(QByteArray, frames);
+    Browsing b([&](HttpServer &s) {
+        s.setHtml("/frames.htm", "<title>Frames</title><script>onload = () => { for (let i = 0; i < 5; ++i) {"
+                                 " const f = document.createElement('iframe'); " + frames
+                                     + " document.body.appendChild(f); } }</script>");
+        s.setHtml("/inner.htm", "<title>Inner</title>inner");
+        s.setHtml("/after.htm", "<title>After</title>after");
+        s.setPage("/late.bin", {"data", "application/octet-stream", 1000, 200, {}, {},
+                                "Content-Disposition: attachment; filename=\"late.bin\"\r\n"});
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    b.go("/frames.htm");
+    QTRY_VERIFY_WITH_TIMEOUT(!b.server.requestsFor("/late.bin").isEmpty(), LoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(b.form().gCurStatusBarText().startsWith("Saved late"), LoadTimeout);
+    const QDir folder(DownloadFolder());
+    for (const QString &name : folder.entryList({"late*.bin"}, QDir::Files)) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), "data");
+    }
+    b.go("/after.htm");
+    QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), "After - Evergleam Browser 1996", LoadTimeout);
+}
+
+void TestHostilePages::scriptAddressesForNewWindows_data()
+{
+    QTest::addColumn<QByteArray>("open");
+    QTest::addColumn<QString>("arrives");
+    QTest::newRow("script whose result replaces the document") << QByteArray("window.open('javascript:%22x%22')")
+                                                               << QString();
+    QTest::newRow("script, trailing space") << QByteArray("window.open('javascript:%22x%22 ')") << QString();
+    QTest::newRow("script, upper case") << QByteArray("window.open('JavaScript:%22x%22')") << QString();
+    QTest::newRow("data") << QByteArray("window.open('data:text/html,<title>Data</title>')") << QString();
+    QTest::newRow("data, spaces around")
+        << QByteArray("window.open(' data:text/html,<title>Data</title> ')") << QString();
+    QTest::newRow("a page of the site") << QByteArray("window.open('/after.htm')") << "After";
+}
+
+// A click makes the page open a window for an address of its own making. Script and data
+// addresses open nothing: the engine fails on drawing a window whose first document a script
+// address's result replaced.
+void TestHostilePages::scriptAddressesForNewWindows()
+{
+    QFETCH(QByteArray, open);
+    QFETCH(QString, arrives);
+    const bool opens = !arrives.isEmpty();
+    Browsing b([&](HttpServer &s) {
+        s.setHtml("/products/evergleambrowser/startup-10.htm",
+                  cornerPage("Opens", "<button id=corner onclick=\"" + open + "\">open</button>"));
+        s.setHtml("/after.htm", "<title>After</title>after");
+        s.setHtml("/plain.htm", "<title>Plain</title>plain");
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    QSignalSpy status(b.windows().Browser(1), &BrowserControl::StatusTextChange);
+    QVERIFY(b.clickCorner());
+    if (opens) {
+        QTRY_COMPARE_WITH_TIMEOUT(b.windows().gWindowSlots(), 2, LoadTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), arrives + " - Evergleam Browser 1996", LoadTimeout);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(!status.isEmpty() && status.last().first().toString().startsWith("Pop-up window blocked"),
+                                 LoadTimeout);
+        QCOMPARE(b.windows().gWindowSlots(), 1);
+    }
+    // The program goes on, in the window that opened last.
+    b.go("/plain.htm");
+    QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), "Plain - Evergleam Browser 1996", LoadTimeout);
+    QVERIFY(b.view(b.windows().gCurBrowser())->isVisible());
+}
+
+// A page that makes, sends elsewhere and removes frames, windows and downloads as fast as it can
+// for a minute, while the user clicks it now and then and goes back to it: the program lives
+// through it and still loads a page.
+void TestHostilePages::churn()
+{
+    constexpr qint64 ChurnMs = 60000;
+    constexpr int ClickEveryMs = 2000;
+    Browsing b([](HttpServer &s) {
+        const QByteArray opens = "['/late.bin', '/inner.htm', 'javascript:%22x%22', 'data:text/html,x', '/nothing']";
+        s.setHtml("/churn.htm",
+                  cornerPage("Churn", "<button id=corner onclick=\"const w = window.open(" + opens
+                                          + "[Math.floor(Math.random() * 5)]); if (w) setTimeout(() => w.close(), 50)\">"
+                                            "open</button><script>"
+                                            "const sources = ['/late.bin', '/inner.htm', '/nothing', '/late.bin'];"
+                                            "let n = 0; setInterval(() => { const f = document.createElement('iframe');"
+                                            " f.src = sources[n++ % 4]; document.body.appendChild(f);"
+                                            " setTimeout(() => { try { f.contentWindow.location = '/late.bin'; } catch (e) {} }, 20);"
+                                            " setTimeout(() => f.remove(), 40 + n % 100); }, 10);</script>"));
+        s.setHtml("/inner.htm", "<title>Inner</title><a download href='/late.bin' id=a>x</a>"
+                                "<script>document.getElementById('a').click()</script>");
+        s.setHtml("/after.htm", "<title>After</title>after");
+        s.setPage("/nothing", {"", "text/html", 0, 204});
+        s.setPage("/late.bin", {"data", "application/octet-stream", 200, 200, {}, {},
+                                "Content-Disposition: attachment; filename=\"late.bin\"\r\n"});
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    b.go("/churn.htm");
+    QElapsedTimer churning;
+    churning.start();
+    int visits = 1;
+    while (churning.elapsed() < ChurnMs) {
+        QTest::qWait(ClickEveryMs);
+        if (b.server.requestsFor("/ready").size() >= visits)
+            b.click(b.inBrowser(40, 40));
+        if (b.windows().gCurBrowser() != 1 || churning.elapsed() > visits * ChurnMs / 3) {
+            b.windows().SelectBrowserWindow(1);
+            b.go("/churn.htm");
+            ++visits;
+        }
+    }
+    QVERIFY(b.server.requestsFor("/late.bin").size() > 100);
+    b.windows().SelectBrowserWindow(1);
+    b.go("/after.htm");
+    QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), "After - Evergleam Browser 1996", LoadTimeout);
 }
 
 EVERGLEAM_ENGINE_TEST_MAIN(TestHostilePages)

@@ -337,8 +337,9 @@ void TestStartup::engineHelper()
     MemorySettings settings;
     CountingBeep beep;
     ScriptedMci mci;
+    FixedDiskSpace disk;
     WebEngine engine(GetWindowsDir() + "engine/");
-    Platform platform{engine, messages, clock, random, screen, settings, beep, mci};
+    Platform platform{engine, messages, clock, random, screen, settings, beep, mci, disk};
     // Only the check of the helper is wanted here: a usable one would start the engine.
     std::unique_ptr<Startup> startup;
     if (!usable)

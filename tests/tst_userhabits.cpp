@@ -6,7 +6,7 @@
 #include "enginefixture.h"
 #include "platform/addresstext.h"
 #include "platform/browsercontrol.h"
-#include "platform/downloadsaver.h"
+#include "downloads/downloadnames.h"
 #include "widgets/lightcontrol.h"
 
 #include <QDir>
@@ -64,8 +64,6 @@ private slots:
     void addressesTyped();
     void notAnAddress();
     void longAddress();
-    void downloadNames_data();
-    void downloadNames();
     void downloadsSaved_data();
     void downloadsSaved();
 };
@@ -237,35 +235,6 @@ void TestUserHabits::longAddress()
     QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), "Long - Evergleam Browser 1996", LoadTimeout);
 }
 
-void TestUserHabits::downloadNames_data()
-{
-    QTest::addColumn<QString>("suggested");
-    QTest::addColumn<QStringList>("present");
-    QTest::addColumn<QString>("saved");
-    QTest::newRow("free") << "gift.txt" << QStringList() << "gift.txt";
-    QTest::newRow("taken") << "gift.txt" << QStringList{"gift.txt"} << "gift (1).txt";
-    QTest::newRow("taken twice") << "gift.txt" << QStringList{"gift.txt", "gift (1).txt"} << "gift (2).txt";
-    QTest::newRow("two extensions") << "sleigh.tar.gz" << QStringList{"sleigh.tar.gz"} << "sleigh (1).tar.gz";
-    QTest::newRow("no extension") << "README" << QStringList{"README"} << "README (1)";
-    QTest::newRow("folders dropped") << "../../.bashrc" << QStringList() << "bashrc";
-    QTest::newRow("hidden made visible") << ".profile" << QStringList() << "profile";
-    QTest::newRow("control characters") << QString("bell\aring.txt") << QStringList() << "bell_ring.txt";
-    QTest::newRow("nothing left") << "..." << QStringList() << "download";
-}
-
-void TestUserHabits::downloadNames()
-{
-    QFETCH(QString, suggested);
-    QFETCH(QStringList, present);
-    QFETCH(QString, saved);
-    QTemporaryDir folder;
-    for (const QString &name : present) {
-        QFile file(folder.filePath(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-    }
-    QCOMPARE(UniqueFileName(folder.path(), SafeFileName(suggested)), saved);
-}
-
 void TestUserHabits::downloadsSaved_data()
 {
     QTest::addColumn<bool>("xdgFolder");
@@ -298,10 +267,8 @@ void TestUserHabits::downloadsSaved()
     earlier.write("earlier");
     earlier.close();
 
-    QSignalSpy status(b.windows().Browser(1), &BrowserControl::StatusTextChange);
     b.go("/gift");
-    const QString saved = "Saved gift (1).txt in " + folder;
-    QTRY_VERIFY_WITH_TIMEOUT(statusTexts(status).contains(saved), LoadTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(b.form().gCurStatusBarText(), "Saved gift (1).txt in " + folder, LoadTimeout);
     QFile file(folder + "/gift (1).txt");
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("snow\0globe", 10));

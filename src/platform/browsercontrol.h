@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/download.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QRect>
@@ -73,4 +75,7 @@ signals:
     void StatusTextChange(const QString &text);
     // A page asks for a new window. A receiver that takes care of it sets *processed.
     void NewWindow(const NavigationRequest &request, bool *processed);
+    // A download of this instance's page, to be saved or cancelled before the receiver returns;
+    // one that is neither is refused.
+    void DownloadRequested(Download *download);
 };

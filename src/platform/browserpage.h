@@ -4,7 +4,6 @@
 #include <QWebEnginePage>
 
 class PageDialogs;
-class QWebEngineDownloadRequest;
 
 // A page that reports every navigation request, which it always lets through, the
 // authenticated reports of the page-reporter script, and every action triggered on it. Its
@@ -24,8 +23,6 @@ signals:
     void pageReport(const QJsonObject &report);
     // An action is about to run, whether the program or the page's menu triggered it.
     void actionTriggered(QWebEnginePage::WebAction action);
-    // A download of this page, to be accepted or cancelled before the handler returns.
-    void downloadRequested(QWebEngineDownloadRequest *download);
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;

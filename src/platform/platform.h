@@ -3,6 +3,7 @@
 class Beep;
 class BrowserEngine;
 class Clock;
+class DiskSpace;
 class MciInterface;
 class MessageBox;
 class RandomSource;
@@ -20,4 +21,5 @@ struct Platform
     SettingsStore &settings;
     Beep &beep;
     MciInterface &mci;
+    DiskSpace &disk;
 };

@@ -2,11 +2,11 @@
 
 #include "platform/browserpage.h"
 #include "platform/dialogscheme.h"
-#include "platform/downloadsaver.h"
 #include "platform/enginehelper.h"
 #include "platform/makersitehandler.h"
 #include "platform/makersitescheme.h"
 #include "platform/viewrendering.h"
+#include "platform/webenginedownload.h"
 #include "platform/webenginebrowser.h"
 
 #include <QCoreApplication>
@@ -83,21 +83,42 @@ bool WebEngine::start()
     m_dialogScheme = new DialogSchemeHandler(this);
     m_profile->installUrlSchemeHandler(DialogScheme.toLatin1(), m_dialogScheme);
     m_profile->scripts()->insert(pageReporter(m_reportToken));
-    // A page's download is its browser's to save and report; any other is saved all the same.
-    connect(m_profile, &QWebEngineProfile::downloadRequested, this, [this](QWebEngineDownloadRequest *download) {
-        if (auto *page = qobject_cast<BrowserPage *>(download->page()))
-            emit page->downloadRequested(download);
-        else
-            new DownloadSaver(download, this);
-    });
+    connect(m_profile, &QWebEngineProfile::downloadRequested, this, &WebEngine::onDownloadRequested);
     return true;
+}
+
+// A download is its browser's to decide on and report. The engine's link from a download to its
+// page is not asked for: it reads memory that is gone once the frame that asked has been removed.
+// The browser whose page asked for the address takes it; one that no page claims (its window
+// gone, or a link with a download attribute) goes to a window that is shown, as a page's
+// download all the same.
+void WebEngine::onDownloadRequested(QWebEngineDownloadRequest *request)
+{
+    m_browsers.removeAll(nullptr);
+    WebEngineBrowser *owner = nullptr;
+    for (WebEngineBrowser *browser : std::as_const(m_browsers)) {
+        if (browser->claimDownload(request->url())) {
+            owner = browser;
+            break;
+        }
+    }
+    for (WebEngineBrowser *browser : std::as_const(m_browsers)) {
+        if (!owner && browser->isVisible())
+            owner = browser;
+    }
+    if (owner)
+        emit owner->DownloadRequested(new WebEngineDownload(request));
+    if (request->state() == QWebEngineDownloadRequest::DownloadRequested)
+        request->cancel();
 }
 
 BrowserControl *WebEngine::createBrowser(QWidget *parent)
 {
     if (!start())
         return nullptr;
-    return new WebEngineBrowser(*this, new QWebEngineView(parent));
+    auto *browser = new WebEngineBrowser(*this, new QWebEngineView(parent));
+    m_browsers.append(browser);
+    return browser;
 }
 
 void WebEngine::endRenderer(qint64 pid)

@@ -2,13 +2,17 @@
 
 #include "platform/browserengine.h"
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 
 class DialogSchemeHandler;
 class QWebEngineNewWindowRequest;
+class QWebEngineDownloadRequest;
 class QWebEngineProfile;
+class WebEngineBrowser;
 
 // Browser instances on Qt WebEngine, all sharing one profile whose cookies, cache and local
 // storage are kept in a folder of the user's data. Nothing of the engine starts before the
@@ -46,6 +50,7 @@ public:
 
 private:
     bool start();
+    void onDownloadRequested(QWebEngineDownloadRequest *request);
 
     QString m_storagePath;
     QWebEngineProfile *m_profile = nullptr;
@@ -54,4 +59,5 @@ private:
     QWebEngineNewWindowRequest *m_pendingNewWindow = nullptr;
     bool m_pendingFromUser = false;
     QSet<qint64> m_endedRenderers;
+    QList<QPointer<WebEngineBrowser>> m_browsers;
 };

@@ -3,7 +3,6 @@
 #include "platform/addresstext.h"
 #include "platform/authenticationdialog.h"
 #include "platform/browserpage.h"
-#include "platform/downloadsaver.h"
 #include "platform/fullscreenview.h"
 #include "platform/pagedialogs.h"
 #include "platform/rendererwatch.h"
@@ -15,7 +14,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QWebEngineDownloadRequest>
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineHttpRequest>
 #include <QWebEngineNewWindowRequest>
@@ -68,7 +66,6 @@ WebEngineBrowser::WebEngineBrowser(WebEngine &engine, QWebEngineView *view)
     connect(m_page, &BrowserPage::navigationRequest, this, &WebEngineBrowser::onNavigationRequest);
     connect(m_page, &BrowserPage::actionTriggered, this, &WebEngineBrowser::onActionTriggered);
     connect(m_page, &BrowserPage::pageReport, this, &WebEngineBrowser::onPageReport);
-    connect(m_page, &BrowserPage::downloadRequested, this, &WebEngineBrowser::onDownloadRequested);
     connect(m_page, &QWebEnginePage::loadProgress, this,
             [this](int progress) { emit ProgressChange(progress, ProgressMax); });
     connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
@@ -132,6 +129,9 @@ WebEngineBrowser::~WebEngineBrowser()
 // only when its page arrives.
 void WebEngineBrowser::onNavigationRequest(const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame)
 {
+    m_askedFor.append(url);
+    if (m_askedFor.size() > AskedForKept)
+        m_askedFor.removeFirst();
     if (type == QWebEnginePage::NavigationTypeReload || type == QWebEnginePage::NavigationTypeRedirect)
         return;
 
@@ -292,32 +292,37 @@ void WebEngineBrowser::updateCommandState(int command, QWebEnginePage::WebAction
 }
 
 // NewWindow: a link with a target, window.open, a form with a target, or a link the user
-// opens from the page's menu. A popup that a script opens without the user asking is blocked;
-// any other is handed to the program, whose new browser instance adopts the engine's new page
-// on its first Navigate.
+// opens from the page's menu. A popup that a script opens without the user asking is blocked,
+// and so is one for a script's or a data address, which would run or show as a page of no site
+// (the engine marks a script address it refused as about:blank#blocked). Any other is handed to
+// the program, whose new browser instance adopts the engine's new page on its first Navigate.
 void WebEngineBrowser::onNewWindowRequested(QWebEngineNewWindowRequest &request)
 {
     const bool fromMenu = m_page->openingFromMenu();
-    if (!request.isUserInitiated() && !fromMenu) {
-        emit StatusTextChange(tr("Pop-up window blocked: %1").arg(request.requestedUrl().toString()));
+    const QUrl url = request.requestedUrl();
+    const QString scheme = url.scheme();
+    if ((!request.isUserInitiated() && !fromMenu) || scheme == QStringLiteral("javascript")
+        || scheme == QStringLiteral("data") || url == QUrl(QStringLiteral("about:blank#blocked"))) {
+        emit StatusTextChange(tr("Pop-up window blocked: %1").arg(url.toString()));
         return;
     }
     m_engine.setPendingNewWindow(&request, fromMenu);
     bool processed = false;
-    emit NewWindow(NavigationRequest{request.requestedUrl().toString()}, &processed);
+    emit NewWindow(NavigationRequest{url.toString()}, &processed);
     m_engine.setPendingNewWindow(nullptr, false);
 }
 
-// A response the engine does not show goes to the download folder. When it was a frame's
-// navigation, that navigation ends with it.
-void WebEngineBrowser::onDownloadRequested(QWebEngineDownloadRequest *download)
+bool WebEngineBrowser::claimDownload(const QUrl &url)
 {
-    if (m_frameNavigations.removeOne(download->url()) && !m_page->isLoading()) {
+    const qsizetype asked = m_askedFor.lastIndexOf(url);
+    if (asked < 0)
+        return false;
+    m_askedFor.removeAt(asked);
+    if (m_frameNavigations.removeOne(url) && !m_page->isLoading()) {
         endNavigations(1);
         watchFrames();
     }
-    auto *saver = new DownloadSaver(download, this);
-    connect(saver, &DownloadSaver::progress, this, &BrowserControl::StatusTextChange);
+    return true;
 }
 
 // The page fills the screen on a window of its own until it leaves full screen.
@@ -375,8 +380,10 @@ bool WebEngineBrowser::Navigate(const QString &text)
 
 void WebEngineBrowser::Navigate(const NavigationRequest &request)
 {
+    // The page's request is known by the very address the engine handed over: read back as
+    // typed text it could name another page, loaded as the program's own.
     QWebEngineNewWindowRequest *opening = m_engine.pendingNewWindow();
-    if (!m_navigated && opening && sameAddress(opening->requestedUrl(), addressOf(request.URL))) {
+    if (!m_navigated && opening && request.URL == opening->requestedUrl().toString()) {
         // A link the user opens from the page's menu is the user's navigation.
         if (m_engine.pendingNewWindowFromUser())
             m_requested = request;

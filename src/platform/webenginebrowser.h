@@ -13,7 +13,6 @@ class BrowserPage;
 class FullScreenView;
 class PageDialogs;
 class QJsonObject;
-class QWebEngineDownloadRequest;
 class QWebEngineFullScreenRequest;
 class QWebEngineNewWindowRequest;
 class QWebEngineView;
@@ -33,6 +32,8 @@ public:
     // answer, a frame removed meanwhile): one that shows no sign of life for this long after
     // the page has loaded counts as ended.
     static constexpr int FrameQuietMs = 3000;
+    // How many of the addresses a page asked for are kept to know its downloads by.
+    static constexpr int AskedForKept = 64;
 
     // Takes over the view, which it belongs to.
     WebEngineBrowser(WebEngine &engine, QWebEngineView *view);
@@ -46,6 +47,10 @@ public:
     void Refresh() override;
     void RefreshBypassingCache() override;
     bool Busy() const override;
+    // Whether this page asked for the address lately, in its main frame or any frame, even one
+    // that has gone since: the download of that address is then this instance's, and the
+    // navigation it ended is over.
+    bool claimDownload(const QUrl &url);
 
     void setVisible(bool visible) override;
     bool isVisible() const override;
@@ -75,7 +80,6 @@ private:
     void onPageReport(const QJsonObject &report);
     void onLoadFinished(bool ok);
     void onNewWindowRequested(QWebEngineNewWindowRequest &request);
-    void onDownloadRequested(QWebEngineDownloadRequest *download);
     void onFullScreenRequested(QWebEngineFullScreenRequest request);
     void onRenderProcessTerminated();
     void userLoads(const std::function<void()> &load);
@@ -100,6 +104,8 @@ private:
     int m_openNavigations = 0;
     // The addresses of frame navigations under way, so that a frame's download ends its own.
     QList<QUrl> m_frameNavigations;
+    // The addresses the page asked for lately, newest last, to know its downloads by.
+    QList<QUrl> m_askedFor;
     bool m_navigated = false;
     bool m_visible = false;
     // Why the current load ended before its page arrived, if it did.

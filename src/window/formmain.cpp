@@ -5,6 +5,7 @@
 #include "browser/statusbar.h"
 #include "browser/windowkeys.h"
 #include "cards/cardchooser.h"
+#include "downloads/downloads.h"
 #include "lights/bulbflasher.h"
 #include "lights/bulbpainter.h"
 #include "lights/bulbpointer.h"
@@ -201,6 +202,9 @@ void FormMain::composeSubsystems(const CardsGlobals &cards)
         m_windows->NewWindow(NavigationRequest{StartPage(m_makerSiteAddress)}, &processed);
     });
     m_keys->bind(KeyCommand::Quit, [this] { close(); });
+
+    m_downloads = new Downloads(m_platform.disk, this);
+    connect(m_downloads, &Downloads::statusText, this, &FormMain::SetStatusBarText);
 }
 
 // The four strips share one set of handlers, which hear the strip's index first.
@@ -247,6 +251,7 @@ void FormMain::wireBrowser(qint16 index, BrowserControl *browser)
     connect(browser, &BrowserControl::StatusTextChange, this,
             [this, index](const QString &text) { m_statusBar->StatusTextChange(index, text); });
     connect(browser, &BrowserControl::NewWindow, m_windows, &BrowserWindowSet::NewWindow);
+    connect(browser, &BrowserControl::DownloadRequested, m_downloads, &Downloads::Requested);
 }
 
 ImageControl *FormMain::loadCardImage()

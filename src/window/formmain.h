@@ -20,6 +20,7 @@ class BulbFlasher;
 class BulbPainter;
 class BulbPointer;
 class CardChooser;
+class Downloads;
 class ImageControl;
 class LabelControl;
 class LightLayer;
@@ -154,6 +155,7 @@ private:
     CardChooser *m_chooser;
     SiteCards *m_cards;
     MusicBox *m_music;
+    Downloads *m_downloads;
     Snowfall *m_snow;
     WindowKeys *m_keys;
 };

@@ -21,7 +21,7 @@ Browsing::Browsing(const std::function<void(HttpServer &)> &pages, const QString
     if (!dataHome.isEmpty())
         qputenv("XDG_DATA_HOME", dataHome.toLocal8Bit());
     engine = std::make_unique<WebEngine>(GetWindowsDir() + QStringLiteral("engine/"));
-    platform = std::make_unique<Platform>(Platform{*engine, messages, clock, random, screen, settings, beep, mci});
+    platform = std::make_unique<Platform>(Platform{*engine, messages, clock, random, screen, settings, beep, mci, disk});
     server.start();
     server.setHtml("/products/evergleambrowser/startup-10.htm", cornerPage("Start", "<p>Welcome</p>"));
     pages(server);

@@ -62,6 +62,7 @@ struct Browsing
     QtSettingsStore settings;
     CountingBeep beep;
     ScriptedMci mci;
+    FixedDiskSpace disk;
     // Views go before their engine's profile: destroyed in the reverse order.
     std::unique_ptr<WebEngine> engine;
     std::unique_ptr<Platform> platform;

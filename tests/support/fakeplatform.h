@@ -3,6 +3,7 @@
 #include "fakebrowser.h"
 #include "platform/beep.h"
 #include "platform/clock.h"
+#include "platform/diskspace.h"
 #include "platform/mciinterface.h"
 #include "platform/messagebox.h"
 #include "platform/platform.h"
@@ -131,6 +132,13 @@ public:
     QStringList sent;
 };
 
+// A disk with as much room as a test says; -1, the start, is a disk that cannot tell.
+struct FixedDiskSpace : DiskSpace
+{
+    qint64 freeBytes(const QString &) const override { return free; }
+    qint64 free = -1;
+};
+
 // Every seam with a test double, bundled.
 struct FakePlatform
 {
@@ -142,5 +150,6 @@ struct FakePlatform
     MemorySettings settings;
     CountingBeep beep;
     ScriptedMci mci;
-    Platform platform{browsers, messages, clock, random, screen, settings, beep, mci};
+    FixedDiskSpace disk;
+    Platform platform{browsers, messages, clock, random, screen, settings, beep, mci, disk};
 };

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// The user's download folder: the XDG download folder, else ~/Downloads.
+QString DownloadFolder();
+// The longest file name the file system of folder takes, in bytes.
+int MaxNameBytes(const QString &folder);
+// A download's suggested name made safe to save: no folders, no control characters, no dots or
+// spaces of any kind in front (which would hide the file) and no spaces behind, and at most
+// maxBytes long as the file system counts it (in its encoding), shortened before its
+// extension; "download" when nothing is left.
+QString SafeFileName(const QString &suggested, int maxBytes);
+// name, or "name (1).ext", "name (2).ext" and so on: the first that names no file in folder,
+// each shortened to maxBytes as SafeFileName shortens.
+QString UniqueFileName(const QString &folder, const QString &name, int maxBytes);

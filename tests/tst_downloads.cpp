@@ -1,0 +1,204 @@
+// How downloads are named and when one must stop, away from the engine: the names a page
+// suggests made safe for the file system, and the room a download leaves on the disk.
+
+#include "downloads/downloadnames.h"
+#include "downloads/downloads.h"
+#include "fakeplatform.h"
+#include "platform/download.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// A download that writes what the test says it has received.
+class ScriptedDownload : public Download
+{
+public:
+    QUrl url() const override { return QUrl(QStringLiteral("http://127.0.0.1/gift")); }
+    QString suggestedFileName() const override { return QStringLiteral("gift.bin"); }
+    qint64 totalBytes() const override { return total; }
+    qint64 receivedBytes() const override { return received; }
+    State state() const override { return current; }
+    QString failure() const override { return QStringLiteral("network failed"); }
+    void save(const QString &to) override
+    {
+        path = to;
+        current = State::Running;
+    }
+    void cancel() override
+    {
+        const bool running = current == State::Running;
+        current = State::Cancelled;
+        if (running)
+            emit finished();
+    }
+    void receive(qint64 bytes)
+    {
+        received += bytes;
+        QFile file(path);
+        if (file.open(QIODevice::Append))
+            file.write(QByteArray(int(bytes), 'x'));
+        emit progressed();
+    }
+
+    qint64 total = -1;
+    qint64 received = 0;
+    State current = State::Undecided;
+    QString path;
+};
+
+constexpr qint64 GiB = Downloads::ReserveBytes;
+
+} // namespace
+
+class TestDownloads : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void names_data();
+    void names();
+    void room_data();
+    void room();
+    void stopsBeforeTheDiskFills_data();
+    void stopsBeforeTheDiskFills();
+
+private:
+    QTemporaryDir m_home;
+};
+
+void TestDownloads::init()
+{
+    qputenv("HOME", m_home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (m_home.path() + "/config").toLocal8Bit());
+}
+
+void TestDownloads::names_data()
+{
+    QTest::addColumn<QString>("suggested");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<int>("maxBytes");
+    QTest::addColumn<QString>("saved");
+    const QString longStem(300, QLatin1Char('s'));
+    // Two bytes each in UTF-8, and a character of two UTF-16 units that takes four.
+    const QString wideStem = QString(200, QChar(0x00e9)) + QString::fromUtf8("\xf0\x9f\x8e\x84");
+    QTest::newRow("free") << "gift.txt" << QStringList() << 255 << "gift.txt";
+    QTest::newRow("taken") << "gift.txt" << QStringList{"gift.txt"} << 255 << "gift (1).txt";
+    QTest::newRow("taken twice") << "gift.txt" << QStringList{"gift.txt", "gift (1).txt"} << 255 << "gift (2).txt";
+    QTest::newRow("two extensions") << "sleigh.tar.gz" << QStringList{"sleigh.tar.gz"} << 255 << "sleigh (1).tar.gz";
+    QTest::newRow("dots in the name") << "snow.globe.from.the.north.pole.png" << QStringList{"snow.globe.from.the.north.pole.png"}
+                                      << 255 << "snow.globe.from.the.north.pole (1).png";
+    QTest::newRow("no extension") << "README" << QStringList{"README"} << 255 << "README (1)";
+    QTest::newRow("folders dropped") << "../../.bashrc" << QStringList() << 255 << "bashrc";
+    QTest::newRow("hidden made visible") << ".profile" << QStringList() << 255 << "profile";
+    QTest::newRow("control characters") << QString("bell\aring.txt") << QStringList() << 255 << "bell_ring.txt";
+    QTest::newRow("nothing left") << "..." << QStringList() << 255 << "download";
+    QTest::newRow("no-break space before the dot") << QString(QChar(0x00a0)) + ".bashrc" << QStringList() << 255
+                                                   << "bashrc";
+    QTest::newRow("ideographic space before the dot") << QString(QChar(0x3000)) + ".bashrc" << QStringList() << 255
+                                                      << "bashrc";
+    QTest::newRow("line separator before the dot") << QString(QChar(0x2028)) + ".bashrc" << QStringList() << 255
+                                                   << "bashrc";
+    QTest::newRow("spaces and dots in turn")
+        << QString(QChar(0x2029)) + ". " + QChar(0x205f) + "." + QChar(0x1680) + "bashrc" + QChar(0x00a0)
+        << QStringList() << 255 << "bashrc";
+    QTest::newRow("only spaces") << QString(QChar(0x3000)) + QChar(0x00a0) << QStringList() << 255 << "download";
+    QTest::newRow("too long") << longStem + ".pdf" << QStringList() << 255 << QString(251, QLatin1Char('s')) + ".pdf";
+    QTest::newRow("too long, taken") << longStem + ".pdf" << QStringList{QString(251, QLatin1Char('s')) + ".pdf"} << 255
+                                     << QString(247, QLatin1Char('s')) + " (1).pdf";
+    QTest::newRow("too long in bytes") << wideStem + ".txt" << QStringList() << 255
+                                       << QString(125, QChar(0x00e9)) + ".txt";
+    QTest::newRow("cut between the halves of a character")
+        << wideStem + ".txt" << QStringList() << 407 << QString(200, QChar(0x00e9)) + ".txt";
+    QTest::newRow("an extension longer than a name may be") << "a." + longStem << QStringList() << 255
+                                                            << "a." + QString(253, QLatin1Char('s'));
+}
+
+// Whatever a page suggests names a visible file within the file system's limit, beside the
+// files that are there, with its type kept.
+void TestDownloads::names()
+{
+    QFETCH(QString, suggested);
+    QFETCH(QStringList, present);
+    QFETCH(int, maxBytes);
+    QFETCH(QString, saved);
+    QTemporaryDir folder;
+    for (const QString &name : present) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const QString name = UniqueFileName(folder.path(), SafeFileName(suggested, maxBytes), maxBytes);
+    QCOMPARE(name, saved);
+    QVERIFY(QFile::encodeName(name).size() <= maxBytes);
+    QCOMPARE(QString::fromUtf8(QFile::encodeName(name)), name);
+    QFile file(folder.filePath(name));
+    QVERIFY2(maxBytes > MaxNameBytes(folder.path()) || file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
+}
+
+void TestDownloads::room_data()
+{
+    QTest::addColumn<qint64>("freeBytes");
+    QTest::addColumn<qint64>("total");
+    QTest::addColumn<qint64>("received");
+    QTest::addColumn<bool>("goesOn");
+    QTest::newRow("size unknown, plenty free") << 5 * GiB << qint64(-1) << qint64(0) << true;
+    QTest::newRow("size unknown, the reserve left") << GiB << qint64(-1) << 3 * GiB << true;
+    QTest::newRow("size unknown, below the reserve") << GiB - 1 << qint64(-1) << 3 * GiB << false;
+    QTest::newRow("the rest fits") << 3 * GiB << 2 * GiB << qint64(0) << true;
+    QTest::newRow("the rest would eat the reserve") << 3 * GiB << 2 * GiB + 1 << qint64(0) << false;
+    QTest::newRow("most of it written") << GiB + 10 << 2 * GiB << 2 * GiB - 10 << true;
+    QTest::newRow("more than announced") << GiB + 10 << 2 * GiB << 3 * GiB << true;
+    QTest::newRow("the disk cannot tell") << qint64(-1) << 2 * GiB << qint64(0) << true;
+}
+
+void TestDownloads::room()
+{
+    QFETCH(qint64, freeBytes);
+    QFETCH(qint64, total);
+    QFETCH(qint64, received);
+    QFETCH(bool, goesOn);
+    QCOMPARE(RoomToGoOn(freeBytes, total, received, Downloads::ReserveBytes), goesOn);
+}
+
+void TestDownloads::stopsBeforeTheDiskFills_data()
+{
+    QTest::addColumn<qint64>("total");
+    QTest::addColumn<bool>("refusedAtOnce");
+    QTest::newRow("endless") << qint64(-1) << false;
+    QTest::newRow("announced too large") << 3 * GiB << true;
+}
+
+// A download that would leave less than the reserve free stops, says so, and leaves no file.
+void TestDownloads::stopsBeforeTheDiskFills()
+{
+    QFETCH(qint64, total);
+    QFETCH(bool, refusedAtOnce);
+    FixedDiskSpace disk;
+    disk.free = 2 * GiB + 100;
+    Downloads downloads(disk, nullptr);
+    QSignalSpy status(&downloads, &Downloads::statusText);
+    ScriptedDownload download;
+    download.total = total;
+    downloads.Requested(&download);
+    if (refusedAtOnce) {
+        QCOMPARE(download.state(), Download::State::Cancelled);
+        QVERIFY(download.path.isEmpty());
+    } else {
+        QCOMPARE(download.state(), Download::State::Running);
+        for (int i = 0; i < 3 && download.state() == Download::State::Running; ++i) {
+            disk.free -= GiB / 2;
+            download.receive(50);
+        }
+        QCOMPARE(download.state(), Download::State::Cancelled);
+        QVERIFY(!QFile::exists(download.path));
+    }
+    QVERIFY(status.last().first().toString().contains("less than 1 GiB would be left free in " + DownloadFolder()));
+    QCOMPARE(QDir(DownloadFolder()).entryList(QDir::Files), QStringList());
+}
+
+QTEST_GUILESS_MAIN(TestDownloads)
+
+#include "tst_downloads.moc"
