@@ -1,8 +1,10 @@
-// How downloads are named and when one must stop, away from the engine: the names a page
-// suggests made safe for the file system, and the room a download leaves on the disk.
+// How downloads are named, when the user is asked and when one must stop, away from the engine:
+// the names a page suggests made safe for the file system, a page's downloads beyond its first,
+// and the room a download leaves on the disk.
 
 #include "downloads/downloadnames.h"
 #include "downloads/downloads.h"
+#include "fakebrowser.h"
 #include "fakeplatform.h"
 #include "platform/download.h"
 
@@ -10,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -28,6 +32,8 @@ public:
         path = to;
         current = State::Running;
     }
+    void pause() override { paused = true; }
+    void resume() override { paused = false; }
     void cancel() override
     {
         const bool running = current == State::Running;
@@ -47,6 +53,7 @@ public:
     qint64 total = -1;
     qint64 received = 0;
     State current = State::Undecided;
+    bool paused = false;
     QString path;
 };
 
@@ -61,19 +68,23 @@ private slots:
     void init();
     void names_data();
     void names();
+    void askedFromTheSecond_data();
+    void askedFromTheSecond();
     void room_data();
     void room();
     void stopsBeforeTheDiskFills_data();
     void stopsBeforeTheDiskFills();
 
 private:
-    QTemporaryDir m_home;
+    std::unique_ptr<QTemporaryDir> m_home;
 };
 
+// Each test saves into a download folder of its own.
 void TestDownloads::init()
 {
-    qputenv("HOME", m_home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (m_home.path() + "/config").toLocal8Bit());
+    m_home = std::make_unique<QTemporaryDir>();
+    qputenv("HOME", m_home->path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (m_home->path() + "/config").toLocal8Bit());
 }
 
 void TestDownloads::names_data()
@@ -138,6 +149,59 @@ void TestDownloads::names()
     QVERIFY2(maxBytes > MaxNameBytes(folder.path()) || file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
 }
 
+void TestDownloads::askedFromTheSecond_data()
+{
+    // Each download is a site's, "!" when the user asked for it.
+    QTest::addColumn<QStringList>("downloads");
+    // The user's answer to the first question, given as the download after it comes in.
+    QTest::addColumn<QString>("answer");
+    // How each download ends up: Running, Held for an answer, or Cancelled.
+    QTest::addColumn<QString>("states");
+    QTest::addColumn<QStringList>("asked");
+    QTest::newRow("asked for by the user") << QStringList{"a!", "a!", "a!"} << "" << "RRR" << QStringList();
+    QTest::newRow("the page's own, allowed") << QStringList{"a", "a", "a", "a"} << "yes" << "RRRR"
+                                             << QStringList{"AskAboutDownloads a"};
+    QTest::newRow("the page's own, blocked") << QStringList{"a", "a", "a", "a"} << "no" << "RCCC"
+                                             << QStringList{"AskAboutDownloads a"};
+    QTest::newRow("one question while it is open") << QStringList{"a", "a", "a"} << "" << "RHH"
+                                                   << QStringList{"AskAboutDownloads a"};
+    QTest::newRow("each site its own first") << QStringList{"a", "b", "a", "b!"} << "" << "RRHR"
+                                             << QStringList{"AskAboutDownloads a"};
+    QTest::newRow("the user's among the page's") << QStringList{"a", "a!", "a"} << "" << "RRH"
+                                                 << QStringList{"AskAboutDownloads a"};
+}
+
+// A page's first download without the user is saved; for the next the user is asked over the
+// page, the download held meanwhile, and the answer holds for the site.
+void TestDownloads::askedFromTheSecond()
+{
+    QFETCH(QStringList, downloads);
+    QFETCH(QString, answer);
+    QFETCH(QString, states);
+    QFETCH(QStringList, asked);
+    FixedDiskSpace disk;
+    Downloads saver(disk, nullptr);
+    FakeBrowser window;
+    std::vector<std::unique_ptr<ScriptedDownload>> made;
+    for (const QString &download : downloads) {
+        made.push_back(std::make_unique<ScriptedDownload>());
+        saver.Requested(made.back().get(), download.left(1), download.endsWith('!'), window);
+        if (!answer.isEmpty() && !window.questions.isEmpty()) {
+            window.questions.takeFirst()(answer == "yes");
+            answer.clear();
+        }
+    }
+    QString ends;
+    for (const auto &download : made) {
+        const bool running = download->state() == Download::State::Running;
+        ends += running ? (download->paused ? 'H' : 'R') : 'C';
+        if (!running)
+            QVERIFY(download->path.isEmpty() || !QFile::exists(download->path));
+    }
+    QCOMPARE(ends, states);
+    QCOMPARE(window.calls, asked);
+}
+
 void TestDownloads::room_data()
 {
     QTest::addColumn<qint64>("freeBytes");
@@ -182,7 +246,8 @@ void TestDownloads::stopsBeforeTheDiskFills()
     QSignalSpy status(&downloads, &Downloads::statusText);
     ScriptedDownload download;
     download.total = total;
-    downloads.Requested(&download);
+    FakeBrowser window;
+    downloads.Requested(&download, "127.0.0.1", true, window);
     if (refusedAtOnce) {
         QCOMPARE(download.state(), Download::State::Cancelled);
         QVERIFY(download.path.isEmpty());

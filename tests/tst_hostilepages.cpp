@@ -67,6 +67,8 @@ private slots:
     void downloadsOfGoneFrames();
     void scriptAddressesForNewWindows_data();
     void scriptAddressesForNewWindows();
+    void downloadsBeyondTheFirstAsked_data();
+    void downloadsBeyondTheFirstAsked();
     void churn();
 };
 
@@ -536,6 +538,49 @@ void TestHostilePages::scriptAddressesForNewWindows()
     b.go("/plain.htm");
     QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), "Plain - Evergleam Browser 1996", LoadTimeout);
     QVERIFY(b.view(b.windows().gCurBrowser())->isVisible());
+}
+
+void TestHostilePages::downloadsBeyondTheFirstAsked_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("saved");
+    QTest::newRow("allowed") << "Allow" << 3;
+    QTest::newRow("blocked") << "Block" << 1;
+}
+
+// A page saves one file on its own; for more the user is asked over the page, and the answer
+// holds for the site. What the user clicks is saved without a question.
+void TestHostilePages::downloadsBeyondTheFirstAsked()
+{
+    QFETCH(QString, answer);
+    QFETCH(int, saved);
+    Browsing b([&](HttpServer &s) {
+        s.setHtml("/products/evergleambrowser/startup-10.htm",
+                  cornerPage("Gifts", "<a id=corner href='/gift.bin?click'>gift</a><script>let n = 0;"
+                                      "const more = () => { const f = document.createElement('iframe');"
+                                      " f.src = '/gift.bin?' + n; document.body.appendChild(f);"
+                                      " if (++n < 3) setTimeout(more, 500); };"
+                                      "onload = () => setTimeout(more, 100);</script>"));
+        s.setPage("/gift.bin", {"gift", "application/octet-stream", 0, 200, {}, {},
+                                "Content-Disposition: attachment; filename=\"gift.bin\"\r\n"});
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(b.server.requestsFor("/gift.bin").size(), 3, LoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(b.dialog(), LoadTimeout);
+    QVERIFY(b.dialog()->findChild<QLabel *>()->text().startsWith("127.0.0.1:"));
+    const QList<QPushButton *> buttons = b.dialog()->findChildren<QPushButton *>();
+    const auto button = std::find_if(buttons.cbegin(), buttons.cend(),
+                                     [&](const QPushButton *b) { return b->text() == answer; });
+    QVERIFY(button != buttons.cend());
+    (*button)->click();
+    const QDir folder(DownloadFolder());
+    QTRY_COMPARE_WITH_TIMEOUT(folder.entryList({"gift*.bin"}, QDir::Files).size(), saved, LoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!b.form().gCurStatusBarText().startsWith("Saving"), LoadTimeout);
+
+    // The user's own click saves, whatever the answer was.
+    QVERIFY(b.clickCorner());
+    QTRY_COMPARE_WITH_TIMEOUT(folder.entryList({"gift*.bin"}, QDir::Files).size(), saved + 1, LoadTimeout);
+    QVERIFY(!b.dialog());
 }
 
 // A page that makes, sends elsewhere and removes frames, windows and downloads as fast as it can

@@ -1,6 +1,7 @@
 #include "downloads/downloads.h"
 
 #include "downloads/downloadnames.h"
+#include "platform/browsercontrol.h"
 #include "platform/diskspace.h"
 #include "platform/download.h"
 
@@ -26,15 +27,56 @@ struct Downloads::Saving
     QString name;
     // Why the program stopped it, if it did.
     QString stopped;
+    // Waiting for the user's answer about its site.
+    bool held = false;
 };
 
 Downloads::Downloads(const DiskSpace &disk, QObject *parent) : QObject(parent), m_disk(disk)
 {
 }
 
-void Downloads::Requested(Download *download)
+void Downloads::Requested(Download *download, const QString &site, bool byUser, BrowserControl &window)
 {
-    auto saving = std::make_shared<Saving>(Saving{download, DownloadFolder(), {}, {}});
+    const DownloadPermissions::Verdict verdict = m_permissions.Consider(site, byUser);
+    if (verdict == DownloadPermissions::Verdict::Refuse) {
+        download->cancel();
+        emit statusText(tr("Blocked a download from %1").arg(site));
+        return;
+    }
+    const std::shared_ptr<Saving> saving = start(download);
+    if (!saving || verdict == DownloadPermissions::Verdict::Save)
+        return;
+    download->pause();
+    saving->held = true;
+    emit statusText(tr("%1 waits for your answer over its page").arg(saving->name));
+    QList<std::shared_ptr<Saving>> &held = m_held[site];
+    held.append(saving);
+    if (held.size() == 1)
+        window.AskAboutDownloads(site, saving->name, [this, site](bool allowed) { answered(site, allowed); });
+}
+
+void Downloads::answered(const QString &site, bool allowed)
+{
+    m_permissions.Answer(site, allowed);
+    for (const std::shared_ptr<Saving> &saving : m_held.take(site)) {
+        saving->held = false;
+        if (!saving->download)
+            continue;
+        if (!allowed)
+            saving->stopped = tr("you blocked the downloads from %1").arg(site);
+        // A small one may have come whole before it could be held.
+        if (saving->download->state() != Download::State::Running)
+            finished(*saving);
+        else if (allowed)
+            saving->download->resume();
+        else
+            saving->download->cancel();
+    }
+}
+
+std::shared_ptr<Downloads::Saving> Downloads::start(Download *download)
+{
+    auto saving = std::make_shared<Saving>(Saving{download, DownloadFolder(), {}, {}, false});
     QDir().mkpath(saving->folder);
     const int maxBytes = MaxNameBytes(saving->folder);
     const QString suggested = SafeFileName(download->suggestedFileName(), maxBytes);
@@ -42,7 +84,7 @@ void Downloads::Requested(Download *download)
         download->cancel();
         emit statusText(tr("Did not save %1: less than %2 would be left free in %3")
                             .arg(suggested, QLocale().formattedDataSize(ReserveBytes, 0), saving->folder));
-        return;
+        return nullptr;
     }
     // The name is taken by creating the file, so that nothing else takes it before the engine
     // writes there; the engine then replaces this empty file, which is ours.
@@ -57,18 +99,19 @@ void Downloads::Requested(Download *download)
     if (saving->name.isEmpty()) {
         download->cancel();
         emit statusText(tr("Could not save %1: the folder %2 cannot be written to").arg(suggested, saving->folder));
-        return;
+        return nullptr;
     }
     connect(download, &Download::progressed, this, [this, saving] { progressed(*saving); });
     connect(download, &Download::finished, this, [this, saving] { finished(*saving); });
     download->save(QDir(saving->folder).filePath(saving->name));
     progressed(*saving);
+    return saving;
 }
 
 void Downloads::progressed(Saving &saving)
 {
     Download *download = saving.download;
-    if (!download || download->state() != Download::State::Running || !saving.stopped.isEmpty())
+    if (!download || download->state() != Download::State::Running || !saving.stopped.isEmpty() || saving.held)
         return;
     const qint64 total = download->totalBytes();
     const qint64 received = download->receivedBytes();
@@ -87,9 +130,10 @@ void Downloads::progressed(Saving &saving)
 void Downloads::finished(Saving &saving)
 {
     Download *download = saving.download;
-    if (!download)
+    // One held for the user's answer ends with the answer.
+    if (!download || saving.held)
         return;
-    if (download->state() == Download::State::Completed) {
+    if (download->state() == Download::State::Completed && saving.stopped.isEmpty()) {
         emit statusText(tr("Saved %1 in %2").arg(saving.name, saving.folder));
         return;
     }

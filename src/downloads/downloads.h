@@ -1,19 +1,26 @@
 #pragma once
 
+#include "downloads/downloadpermissions.h"
 #include "platform/download.h"
 
+#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
+class BrowserControl;
 class DiskSpace;
 
 // Whether a download may go on: the folder would keep at least reserve bytes free once the
 // rest of it (when its size is known) has been written. An unknown free space does not stop it.
 bool RoomToGoOn(qint64 freeBytes, qint64 totalBytes, qint64 receivedBytes, qint64 reserve);
 
-// Saves every download into the download folder under its own name, never over a file that is
-// there, and stops one that would leave the folder's disk nearly full. It tells how each goes in
-// texts for the status bar, whichever window the download belongs to.
+// Saves downloads into the download folder under their own names, never over a file that is
+// there, and stops one that would leave the folder's disk nearly full. A page's downloads beyond
+// the first that the user did not ask for wait, held, for the user's answer over the page. It
+// tells how each goes in texts for the status bar, whichever window the download belongs to.
 class Downloads : public QObject
 {
     Q_OBJECT
@@ -23,16 +30,21 @@ public:
 
     Downloads(const DiskSpace &disk, QObject *parent);
 
-    // Saves a download, or refuses it, before returning.
-    void Requested(Download *download);
+    // Starts saving a download of site's page in window, or refuses it, before returning.
+    void Requested(Download *download, const QString &site, bool byUser, BrowserControl &window);
 
 signals:
     void statusText(const QString &text);
 
 private:
     struct Saving;
+    std::shared_ptr<Saving> start(Download *download);
     void progressed(Saving &saving);
     void finished(Saving &saving);
+    void answered(const QString &site, bool allowed);
 
     const DiskSpace &m_disk;
+    DownloadPermissions m_permissions;
+    // The downloads held for the answer about their site, whose question is open.
+    QHash<QString, QList<std::shared_ptr<Saving>>> m_held;
 };

@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 // The values of one navigation request: what a navigation reports when it starts and what
@@ -60,6 +62,10 @@ public:
     virtual void focusPage() = 0;
     // Tab moves from previous to the page.
     virtual void placeInTabOrderAfter(QWidget *previous) = 0;
+    // Asks the user, over the page, whether site may save more files without being asked;
+    // answered follows once, true for yes.
+    virtual void AskAboutDownloads(const QString &site, const QString &fileName,
+                                   std::function<void(bool)> answered) = 0;
 
 signals:
     // A navigation starts; frame navigations carry a non-empty TargetFrameName.
@@ -76,6 +82,7 @@ signals:
     // A page asks for a new window. A receiver that takes care of it sets *processed.
     void NewWindow(const NavigationRequest &request, bool *processed);
     // A download of this instance's page, to be saved or cancelled before the receiver returns;
-    // one that is neither is refused.
-    void DownloadRequested(Download *download);
+    // one that is neither is refused. site is the page's; byUser tells that the user asked for
+    // it (a click or a key in the page, or the page's menu), not the page on its own.
+    void DownloadRequested(Download *download, const QString &site, bool byUser);
 };

@@ -25,6 +25,9 @@ public:
     // Starts writing into the file at path; only while undecided.
     virtual void save(const QString &path) = 0;
     virtual void cancel() = 0;
+    // Holds a running download until it is resumed; what has come is kept.
+    virtual void pause() = 0;
+    virtual void resume() = 0;
 
 signals:
     void progressed();

@@ -19,7 +19,9 @@ PageDialog::PageDialog(Kind kind, const QString &site, const QString &message, c
     hide();
 
     auto *layout = new QVBoxLayout(this);
-    auto *heading = new QLabel(kind == Kind::Leave ? tr("Leave this page?") : tr("%1 says:").arg(site));
+    auto *heading = new QLabel(kind == Kind::Leave       ? tr("Leave this page?")
+                               : kind == Kind::Downloads ? tr("%1 wants to save several files").arg(site)
+                                                         : tr("%1 says:").arg(site));
     heading->setTextFormat(Qt::PlainText);
     QFont bold = heading->font();
     bold.setBold(true);
@@ -48,6 +50,10 @@ PageDialog::PageDialog(Kind kind, const QString &site, const QString &message, c
     if (kind == Kind::Leave) {
         ok = buttons->addButton(tr("Leave"), QDialogButtonBox::AcceptRole);
         buttons->addButton(tr("Stay"), QDialogButtonBox::RejectRole);
+    } else if (kind == Kind::Downloads) {
+        buttons->addButton(tr("Allow"), QDialogButtonBox::AcceptRole);
+        // Enter refuses: a page must not get its files saved by a key the user meant for it.
+        ok = buttons->addButton(tr("Block"), QDialogButtonBox::RejectRole);
     } else {
         ok = buttons->addButton(QDialogButtonBox::Ok);
         if (kind != Kind::Alert)

@@ -11,7 +11,7 @@ class PageDialog : public QFrame
 {
     Q_OBJECT
 public:
-    enum class Kind { Alert, Confirm, Prompt, Leave };
+    enum class Kind { Alert, Confirm, Prompt, Leave, Downloads };
 
     static constexpr int MaxWidth = 440;
     static constexpr int Margin = 16;

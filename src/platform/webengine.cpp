@@ -96,10 +96,19 @@ void WebEngine::onDownloadRequested(QWebEngineDownloadRequest *request)
 {
     m_browsers.removeAll(nullptr);
     WebEngineBrowser *owner = nullptr;
+    bool byUser = false;
     for (WebEngineBrowser *browser : std::as_const(m_browsers)) {
-        if (browser->claimDownload(request->url())) {
+        const WebEngineBrowser::Claim claim = browser->claimDownload(request->url());
+        if (claim != WebEngineBrowser::Claim::None) {
             owner = browser;
+            byUser = claim == WebEngineBrowser::Claim::ByUser;
             break;
+        }
+    }
+    for (WebEngineBrowser *browser : std::as_const(m_browsers)) {
+        if (!owner && browser->takeUserActivation()) {
+            owner = browser;
+            byUser = true;
         }
     }
     for (WebEngineBrowser *browser : std::as_const(m_browsers)) {
@@ -107,7 +116,7 @@ void WebEngine::onDownloadRequested(QWebEngineDownloadRequest *request)
             owner = browser;
     }
     if (owner)
-        emit owner->DownloadRequested(new WebEngineDownload(request));
+        owner->offerDownload(new WebEngineDownload(request), byUser);
     if (request->state() == QWebEngineDownloadRequest::DownloadRequested)
         request->cancel();
 }

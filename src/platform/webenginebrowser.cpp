@@ -4,6 +4,7 @@
 #include "platform/authenticationdialog.h"
 #include "platform/browserpage.h"
 #include "platform/fullscreenview.h"
+#include "platform/pagedialog.h"
 #include "platform/pagedialogs.h"
 #include "platform/rendererwatch.h"
 #include "platform/webengine.h"
@@ -14,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QWebEngineContextMenuRequest>
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineHttpRequest>
 #include <QWebEngineNewWindowRequest>
@@ -129,7 +131,13 @@ WebEngineBrowser::~WebEngineBrowser()
 // only when its page arrives.
 void WebEngineBrowser::onNavigationRequest(const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame)
 {
-    m_askedFor.append(url);
+    // An address the user typed, or a link or a form they have just clicked in the page; a
+    // frame's navigation never is theirs.
+    const bool theirs = isMainFrame
+        && (type == QWebEnginePage::NavigationTypeTyped
+            || ((type == QWebEnginePage::NavigationTypeLinkClicked || type == QWebEnginePage::NavigationTypeFormSubmitted)
+                && takeUserActivation()));
+    m_askedFor.append({url, theirs});
     if (m_askedFor.size() > AskedForKept)
         m_askedFor.removeFirst();
     if (type == QWebEnginePage::NavigationTypeReload || type == QWebEnginePage::NavigationTypeRedirect)
@@ -181,6 +189,14 @@ void WebEngineBrowser::onActionTriggered(QWebEnginePage::WebAction action)
         m_dialogs->pageLeft();
         noteRenderer();
         m_watch->check([this, action] { m_page->triggerAction(action); });
+        break;
+    case QWebEnginePage::DownloadLinkToDisk:
+    case QWebEnginePage::DownloadImageToDisk:
+    case QWebEnginePage::DownloadMediaToDisk:
+        if (const QWebEngineContextMenuRequest *menu = m_view->lastContextMenuRequest()) {
+            m_askedFor.append({action == QWebEnginePage::DownloadLinkToDisk ? menu->linkUrl() : menu->mediaUrl(),
+                               true});
+        }
         break;
     case QWebEnginePage::Stop:
         m_interruption = Interruption::Stopped;
@@ -312,17 +328,50 @@ void WebEngineBrowser::onNewWindowRequested(QWebEngineNewWindowRequest &request)
     m_engine.setPendingNewWindow(nullptr, false);
 }
 
-bool WebEngineBrowser::claimDownload(const QUrl &url)
+WebEngineBrowser::Claim WebEngineBrowser::claimDownload(const QUrl &url)
 {
-    const qsizetype asked = m_askedFor.lastIndexOf(url);
+    qsizetype asked = m_askedFor.size() - 1;
+    while (asked >= 0 && m_askedFor[asked].first != url)
+        --asked;
     if (asked < 0)
-        return false;
-    m_askedFor.removeAt(asked);
+        return Claim::None;
+    const bool byUser = m_askedFor.takeAt(asked).second;
     if (m_frameNavigations.removeOne(url) && !m_page->isLoading()) {
         endNavigations(1);
         watchFrames();
     }
-    return true;
+    return byUser ? Claim::ByUser : Claim::ByPage;
+}
+
+bool WebEngineBrowser::takeUserActivation()
+{
+    const bool active = m_userActivation.isValid() && m_userActivation.elapsed() < UserActivationMs;
+    m_userActivation.invalidate();
+    return active;
+}
+
+// The site is that of the page on screen; a window with none yet goes by the download's own.
+void WebEngineBrowser::offerDownload(Download *download, bool byUser)
+{
+    QUrl page = m_page->url();
+    if (page.host().isEmpty())
+        page = download->url();
+    const QString site = page.port() < 0 ? page.host() : QStringLiteral("%1:%2").arg(page.host()).arg(page.port());
+    emit DownloadRequested(download, site, byUser);
+}
+
+void WebEngineBrowser::AskAboutDownloads(const QString &site, const QString &fileName,
+                                         std::function<void(bool)> answered)
+{
+    auto *question = new PageDialog(PageDialog::Kind::Downloads, site,
+                                    tr("It has saved a file already. Save \"%1\" and the files it asks for after it, "
+                                       "until the program ends?").arg(fileName),
+                                    QString(), false, m_view);
+    connect(question, &PageDialog::answered, this, [question, answered = std::move(answered)](bool allowed) {
+        question->deleteLater();
+        answered(allowed);
+    });
+    question->open();
 }
 
 // The page fills the screen on a window of its own until it leaves full screen.
@@ -544,10 +593,16 @@ void WebEngineBrowser::orderTabs()
 {
     if (m_tabPrevious && m_view->focusProxy())
         QWidget::setTabOrder(m_tabPrevious, m_view->focusProxy());
+    // The user's clicks and keys reach the page there.
+    if (m_view->focusProxy())
+        m_view->focusProxy()->installEventFilter(this);
 }
 
 bool WebEngineBrowser::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_view->focusProxy()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress))
+        m_userActivation.start();
     if (watched == m_view && event->type() == QEvent::ChildAdded)
         QMetaObject::invokeMethod(this, &WebEngineBrowser::orderTabs, Qt::QueuedConnection);
     return BrowserControl::eventFilter(watched, event);

@@ -2,6 +2,7 @@
 
 #include "platform/browsercontrol.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -34,6 +35,11 @@ public:
     static constexpr int FrameQuietMs = 3000;
     // How many of the addresses a page asked for are kept to know its downloads by.
     static constexpr int AskedForKept = 64;
+    // How long after a click or a key in the page a download counts as the user's: as long as
+    // the engine lets such a gesture open a window.
+    static constexpr int UserActivationMs = 5000;
+
+    enum class Claim { None, ByPage, ByUser };
 
     // Takes over the view, which it belongs to.
     WebEngineBrowser(WebEngine &engine, QWebEngineView *view);
@@ -50,7 +56,13 @@ public:
     // Whether this page asked for the address lately, in its main frame or any frame, even one
     // that has gone since: the download of that address is then this instance's, and the
     // navigation it ended is over.
-    bool claimDownload(const QUrl &url);
+    Claim claimDownload(const QUrl &url);
+    // A download no page claimed is the user's when they have just clicked or typed in this page.
+    bool takeUserActivation();
+    // Hands the download to the program as this page's.
+    void offerDownload(Download *download, bool byUser);
+    void AskAboutDownloads(const QString &site, const QString &fileName,
+                           std::function<void(bool)> answered) override;
 
     void setVisible(bool visible) override;
     bool isVisible() const override;
@@ -104,8 +116,11 @@ private:
     int m_openNavigations = 0;
     // The addresses of frame navigations under way, so that a frame's download ends its own.
     QList<QUrl> m_frameNavigations;
-    // The addresses the page asked for lately, newest last, to know its downloads by.
-    QList<QUrl> m_askedFor;
+    // The addresses the page asked for lately, newest last, to know its downloads by, and
+    // whether the user asked for each.
+    QList<std::pair<QUrl, bool>> m_askedFor;
+    // Since the user's last click or key in the page, while it has not been used for a download.
+    QElapsedTimer m_userActivation;
     bool m_navigated = false;
     bool m_visible = false;
     // Why the current load ended before its page arrived, if it did.

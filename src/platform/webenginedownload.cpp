@@ -63,3 +63,13 @@ void WebEngineDownload::cancel()
 {
     m_request->cancel();
 }
+
+void WebEngineDownload::pause()
+{
+    m_request->pause();
+}
+
+void WebEngineDownload::resume()
+{
+    m_request->resume();
+}

@@ -19,6 +19,8 @@ public:
     QString failure() const override;
     void save(const QString &path) override;
     void cancel() override;
+    void pause() override;
+    void resume() override;
 
 private:
     QWebEngineDownloadRequest *m_request;

@@ -251,7 +251,10 @@ void FormMain::wireBrowser(qint16 index, BrowserControl *browser)
     connect(browser, &BrowserControl::StatusTextChange, this,
             [this, index](const QString &text) { m_statusBar->StatusTextChange(index, text); });
     connect(browser, &BrowserControl::NewWindow, m_windows, &BrowserWindowSet::NewWindow);
-    connect(browser, &BrowserControl::DownloadRequested, m_downloads, &Downloads::Requested);
+    connect(browser, &BrowserControl::DownloadRequested, m_downloads,
+            [downloads = m_downloads, browser](Download *download, const QString &site, bool byUser) {
+                downloads->Requested(download, site, byUser, *browser);
+            });
 }
 
 ImageControl *FormMain::loadCardImage()

@@ -47,9 +47,16 @@ public:
     void setZoomFactor(double factor) override { zoom = factor; }
     void focusPage() override { calls << QStringLiteral("focusPage"); }
     void placeInTabOrderAfter(QWidget *) override {}
+    void AskAboutDownloads(const QString &site, const QString &, std::function<void(bool)> answered) override
+    {
+        calls << QStringLiteral("AskAboutDownloads ") + site;
+        questions.append(std::move(answered));
+    }
 
     QStringList calls;
     QList<NavigationRequest> requests;
+    // The answers AskAboutDownloads waits for, oldest first.
+    QList<std::function<void(bool)>> questions;
     std::function<void(const QString &)> onNavigate;
     bool busy = false;
     double zoom = 1;

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+// Which downloads a site may start without the user. One the user asked for is always saved;
+// of the rest, a site's first is saved, and for the others the user is asked once, the answer
+// holding for that site until the program ends.
+class DownloadPermissions
+{
+public:
+    enum class Verdict { Save, Ask, Refuse };
+
+    // What to do with a download of site; a Save without the user counts as the site's first.
+    Verdict Consider(const QString &site, bool byUser);
+    void Answer(const QString &site, bool allowed);
+
+private:
+    QSet<QString> m_savedOne;
+    QHash<QString, bool> m_answers;
+};
