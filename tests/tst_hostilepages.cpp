@@ -483,9 +483,13 @@ void TestHostilePages::downloadsOfGoneFrames()
     });
     QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
     b.go("/frames.htm");
-    QTRY_VERIFY_WITH_TIMEOUT(!b.server.requestsFor("/late.bin").isEmpty(), LoadTimeout);
-    QTRY_VERIFY_WITH_TIMEOUT(b.form().gCurStatusBarText().startsWith("Saved late"), LoadTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(b.server.requestsFor("/late.bin").size(), 5, LoadTimeout);
+    // Beyond the first, the page's downloads wait for the user, over the page.
+    QTRY_VERIFY_WITH_TIMEOUT(b.dialog(), LoadTimeout);
+    b.dialog()->findChild<QPushButton *>()->click();
     const QDir folder(DownloadFolder());
+    QTRY_COMPARE_WITH_TIMEOUT(folder.entryList({"late*.bin"}, QDir::Files).size(), 5, LoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(b.form().gCurStatusBarText().startsWith("Saved late"), LoadTimeout);
     for (const QString &name : folder.entryList({"late*.bin"}, QDir::Files)) {
         QFile file(folder.filePath(name));
         QVERIFY(file.open(QIODevice::ReadOnly));
