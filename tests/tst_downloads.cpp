@@ -163,7 +163,7 @@ void TestDownloads::askedFromTheSecond_data()
                                              << QStringList{"AskAboutDownloads a"};
     QTest::newRow("the page's own, blocked") << QStringList{"a", "a", "a", "a"} << "no" << "RCCC"
                                              << QStringList{"AskAboutDownloads a"};
-    QTest::newRow("one question while it is open") << QStringList{"a", "a", "a"} << "" << "RHH"
+    QTest::newRow("one held while the question is open") << QStringList{"a", "a", "a"} << "" << "RHC"
                                                    << QStringList{"AskAboutDownloads a"};
     QTest::newRow("each site its own first") << QStringList{"a", "b", "a", "b!"} << "" << "RRHR"
                                              << QStringList{"AskAboutDownloads a"};

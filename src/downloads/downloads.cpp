@@ -38,7 +38,10 @@ Downloads::Downloads(const DiskSpace &disk, QObject *parent) : QObject(parent), 
 void Downloads::Requested(Download *download, const QString &site, bool byUser, BrowserControl &window)
 {
     const DownloadPermissions::Verdict verdict = m_permissions.Consider(site, byUser);
-    if (verdict == DownloadPermissions::Verdict::Refuse) {
+    // One download is held per question: each held one keeps a connection to its site open, and
+    // a page that piled them up would leave none for the user's own pages there.
+    if (verdict == DownloadPermissions::Verdict::Refuse
+        || (verdict == DownloadPermissions::Verdict::Ask && m_held.contains(site))) {
         download->cancel();
         emit statusText(tr("Blocked a download from %1").arg(site));
         return;
@@ -49,29 +52,26 @@ void Downloads::Requested(Download *download, const QString &site, bool byUser, 
     download->pause();
     saving->held = true;
     emit statusText(tr("%1 waits for your answer over its page").arg(saving->name));
-    QList<std::shared_ptr<Saving>> &held = m_held[site];
-    held.append(saving);
-    if (held.size() == 1)
-        window.AskAboutDownloads(site, saving->name, [this, site](bool allowed) { answered(site, allowed); });
+    m_held.insert(site, saving);
+    window.AskAboutDownloads(site, saving->name, [this, site](bool allowed) { answered(site, allowed); });
 }
 
 void Downloads::answered(const QString &site, bool allowed)
 {
     m_permissions.Answer(site, allowed);
-    for (const std::shared_ptr<Saving> &saving : m_held.take(site)) {
-        saving->held = false;
-        if (!saving->download)
-            continue;
-        if (!allowed)
-            saving->stopped = tr("you blocked the downloads from %1").arg(site);
-        // A small one may have come whole before it could be held.
-        if (saving->download->state() != Download::State::Running)
-            finished(*saving);
-        else if (allowed)
-            saving->download->resume();
-        else
-            saving->download->cancel();
-    }
+    const std::shared_ptr<Saving> saving = m_held.take(site);
+    saving->held = false;
+    if (!saving->download)
+        return;
+    if (!allowed)
+        saving->stopped = tr("you blocked the downloads from %1").arg(site);
+    // A small one may have come whole before it could be held.
+    if (saving->download->state() != Download::State::Running)
+        finished(*saving);
+    else if (allowed)
+        saving->download->resume();
+    else
+        saving->download->cancel();
 }
 
 std::shared_ptr<Downloads::Saving> Downloads::start(Download *download)

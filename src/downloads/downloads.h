@@ -4,7 +4,6 @@
 #include "platform/download.h"
 
 #include <QHash>
-#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -45,6 +44,6 @@ private:
 
     const DiskSpace &m_disk;
     DownloadPermissions m_permissions;
-    // The downloads held for the answer about their site, whose question is open.
-    QHash<QString, QList<std::shared_ptr<Saving>>> m_held;
+    // The download held for the answer about its site, whose question is open.
+    QHash<QString, std::shared_ptr<Saving>> m_held;
 };
