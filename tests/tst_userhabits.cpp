@@ -198,7 +198,8 @@ void TestUserHabits::addressesTyped()
     QCOMPARE(AddressFromText(typed).toString(QUrl::FullyEncoded), address);
 }
 
-// Words in the address box: the status bar says so, the page stays, the keyboard stays.
+// An address with a scheme that is none: the status bar says so, the page stays, the keyboard
+// stays.
 void TestUserHabits::notAnAddress()
 {
     Browsing b([](HttpServer &) {});
@@ -215,10 +216,10 @@ void TestUserHabits::notAnAddress()
     };
     const int requests = pageRequests();
     b.form().EditUrl->setFocus();
-    b.form().EditUrl->setText("snow globe");
+    b.form().EditUrl->setText("http://snow globe/");
     QTest::keyClick(b.form().EditUrl, Qt::Key_Return);
-    QCOMPARE(statusTexts(status), QStringList{"\"snow globe\" is not an address"});
-    QCOMPARE(b.form().EditUrl->text(), "snow globe");
+    QCOMPARE(statusTexts(status), QStringList{"\"http://snow globe/\" is not an address"});
+    QCOMPARE(b.form().EditUrl->text(), "http://snow globe/");
     QTest::qWait(500);
     QCOMPARE(b.record().LastBulb, bulbs);
     QCOMPARE(pageRequests(), requests);

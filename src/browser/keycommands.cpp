@@ -5,8 +5,8 @@
 namespace {
 
 // The zoom steps people know from other browsers, within what the engine can show.
-constexpr std::array<double, 17> ZoomFactors{0.25, 0.33, 0.5, 0.67, 0.75, 0.8, 0.9, 1.0, 1.1,
-                                             1.25, 1.5, 1.75, 2.0, 2.5, 3.0, 4.0, 5.0};
+constexpr std::array<double, 17> ZoomFactors{MinimumZoom, 0.33, 0.5, 0.67, 0.75, 0.8, 0.9, 1.0, 1.1,
+                                             1.25, 1.5, 1.75, 2.0, 2.5, 3.0, 4.0, MaximumZoom};
 // Factors this close count as the same step.
 constexpr double ZoomTolerance = 0.001;
 
@@ -49,6 +49,12 @@ KeyCommand KeyCommandFor(int key, Qt::KeyboardModifiers modifiers)
         return ctrl ? KeyCommand::ZoomReset : KeyCommand::None;
     case Qt::Key_N:
         return ctrl ? KeyCommand::NewWindow : KeyCommand::None;
+    case Qt::Key_F:
+        return ctrl ? KeyCommand::Find : KeyCommand::None;
+    case Qt::Key_F3:
+        if (none)
+            return KeyCommand::FindNext;
+        return held == Qt::ShiftModifier ? KeyCommand::FindPrevious : KeyCommand::None;
     case Qt::Key_Q:
         return ctrl ? KeyCommand::Quit : KeyCommand::None;
     default:

@@ -1,8 +1,8 @@
 #include "browser/navigation.h"
 
 #include "browser/browserwindowset.h"
-#include "browser/keycommands.h"
 #include "browser/navigationbuttons.h"
+#include "browser/searchaddress.h"
 #include "lights/bulbring.h"
 #include "platform/browsercontrol.h"
 #include "platform/randomsource.h"
@@ -14,8 +14,8 @@
 #include <QWidget>
 
 Navigation::Navigation(BrowserWindowSet &windows, Controls controls, RandomSource &random,
-                       const BulbRing &ring, QObject *parent)
-    : QObject(parent), m_windows(windows), m_controls(controls), m_random(random), m_ring(ring)
+                       const BulbRing &ring, const SearchAddress &search, QObject *parent)
+    : QObject(parent), m_windows(windows), m_controls(controls), m_random(random), m_ring(ring), m_search(search)
 {
 }
 
@@ -158,7 +158,7 @@ void Navigation::AddressChange(qint16 index, const QString &url, bool startedByU
 void Navigation::AddressEntered()
 {
     BrowserControl *browser = m_windows.currentBrowser();
-    if (!browser->Navigate(m_controls.EditUrl.text()))
+    if (!browser->Navigate(m_search.addressFor(m_controls.EditUrl.text())))
         return;
     // What was typed is on its way: from here on the box shows where the window gets to. As in
     // every browser, the keyboard goes to the page, which scrolls at once.
@@ -225,10 +225,4 @@ void Navigation::ReloadBypassingCache()
     BrowserControl *browser = m_windows.currentBrowser();
     if (!browser->Busy())
         browser->RefreshBypassingCache();
-}
-
-void Navigation::Zoom(int direction)
-{
-    BrowserControl *browser = m_windows.currentBrowser();
-    browser->setZoomFactor(direction == 0 ? 1.0 : StepZoom(browser->zoomFactor(), direction));
 }

@@ -8,6 +8,7 @@ class QLineEdit;
 class QTimer;
 class QWidget;
 class RandomSource;
+class SearchAddress;
 struct BulbRing;
 struct NavigationButtons;
 struct NavigationRequest;
@@ -31,7 +32,7 @@ public:
     static constexpr int BulbColors = 5;
 
     Navigation(BrowserWindowSet &windows, Controls controls, RandomSource &random, const BulbRing &ring,
-               QObject *parent = nullptr);
+               const SearchAddress &search, QObject *parent = nullptr);
 
     // Browser events.
     void WindowNavigating(qint16 index, const NavigationRequest &request);
@@ -56,11 +57,9 @@ public:
     bool EscapePressed();
     void RevisitBulb(qint16 bulb);
     // The everyday keys: the address box with its text selected, a reload that fetches
-    // everything anew (only when Reload would reload), the current page's zoom (direction 0
-    // for the page's own size).
+    // everything anew (only when Reload would reload).
     void FocusAddressBox();
     void ReloadBypassingCache();
-    void Zoom(int direction);
 
 signals:
     // A position of the current window's ring changed and is to be drawn anew.
@@ -78,4 +77,5 @@ private:
     Controls m_controls;
     RandomSource &m_random;
     const BulbRing &m_ring;
+    const SearchAddress &m_search;
 };

@@ -19,6 +19,11 @@ void WindowKeys::bind(KeyCommand command, std::function<void()> action)
     m_actions.insert(command, std::move(action));
 }
 
+void WindowKeys::bindEscape(std::function<bool()> action)
+{
+    m_escape = std::move(action);
+}
+
 bool WindowKeys::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
@@ -45,6 +50,8 @@ bool WindowKeys::keyPressed(const QKeyEvent &key)
             m_chooser.Cancel();
             return false;
         }
+        if (m_escape && m_escape())
+            return true;
         return m_navigation.EscapePressed();
     }
     // Every control is disabled while the chooser waits.
@@ -68,15 +75,6 @@ bool WindowKeys::keyPressed(const QKeyEvent &key)
         return true;
     case KeyCommand::Forward:
         m_navigation.GoForwardClicked();
-        return true;
-    case KeyCommand::ZoomIn:
-        m_navigation.Zoom(1);
-        return true;
-    case KeyCommand::ZoomOut:
-        m_navigation.Zoom(-1);
-        return true;
-    case KeyCommand::ZoomReset:
-        m_navigation.Zoom(0);
         return true;
     default:
         break;

@@ -24,6 +24,9 @@ public:
 
     // The action of a command; a command with none goes on to the control with the focus.
     void bind(KeyCommand command, std::function<void()> action);
+    // What Esc closes before it stops the page's load; the action tells whether it closed
+    // anything, which uses the key up.
+    void bindEscape(std::function<bool()> action);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -36,4 +39,5 @@ private:
     Navigation &m_navigation;
     CardChooser &m_chooser;
     QMap<KeyCommand, std::function<void()>> m_actions;
+    std::function<bool()> m_escape;
 };

@@ -58,6 +58,9 @@ public:
     virtual void focusPage() = 0;
     // Tab moves from previous to the page.
     virtual void placeInTabOrderAfter(QWidget *previous) = 0;
+    // Highlights every match of text in the page and selects the one after the selected match
+    // (before it, backward); FindResult tells the outcome. An empty text ends the search.
+    virtual void FindText(const QString &text, bool backward) = 0;
 
 signals:
     // A navigation starts; frame navigations carry a non-empty TargetFrameName.
@@ -73,4 +76,8 @@ signals:
     void StatusTextChange(const QString &text);
     // A page asks for a new window. A receiver that takes care of it sets *processed.
     void NewWindow(const NavigationRequest &request, bool *processed);
+    // The outcome of FindText: the selected match, counted from 1, of so many; 0 of 0 for none.
+    void FindResult(int activeMatch, int matches);
+    // The user asked for Find... in the page's menu.
+    void FindRequested();
 };

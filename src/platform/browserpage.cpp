@@ -1,5 +1,6 @@
 #include "platform/browserpage.h"
 
+#include "platform/dialogscheme.h"
 #include "platform/pagedialogs.h"
 
 #include <QCoreApplication>
@@ -35,6 +36,10 @@ void BrowserPage::triggerAction(WebAction action, bool checked)
 
 bool BrowserPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
+    if (isMainFrame && url.scheme() == DialogScheme) {
+        emit programLinkFollowed(url);
+        return false;
+    }
     emit navigationRequest(url, type, isMainFrame);
     return true;
 }

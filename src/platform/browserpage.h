@@ -26,6 +26,9 @@ signals:
     void actionTriggered(QWebEnginePage::WebAction action);
     // A download of this page, to be accepted or cancelled before the handler returns.
     void downloadRequested(QWebEngineDownloadRequest *download);
+    // The page's main frame was sent to an address of the dialog scheme, which never loads as a
+    // page: the link of one of the program's own pages, or a page's forgery of one.
+    void programLinkFollowed(const QUrl &url);
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;

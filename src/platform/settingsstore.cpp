@@ -20,3 +20,9 @@ void QtSettingsStore::save(const QString &appName, const QString &section, const
     QSettings settings(QSettings::IniFormat, QSettings::UserScope, appName);
     settings.setValue(settingsKey(section, key), value);
 }
+
+void QtSettingsStore::remove(const QString &appName, const QString &section, const QString &key)
+{
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, appName);
+    settings.remove(settingsKey(section, key));
+}

@@ -79,6 +79,10 @@ bool WebEngine::start()
     m_profile->setCachePath(m_storagePath + QStringLiteral("cache"));
     m_profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
     m_profile->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
+    // PDF documents show in the engine's own viewer, which is a plugin of its, rather than
+    // being saved as downloads.
+    m_profile->settings()->setAttribute(QWebEngineSettings::PluginsEnabled, true);
+    m_profile->settings()->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
     m_profile->installUrlSchemeHandler(MakerSiteScheme.toLatin1(), new MakerSiteHandler(this));
     m_dialogScheme = new DialogSchemeHandler(this);
     m_profile->installUrlSchemeHandler(DialogScheme.toLatin1(), m_dialogScheme);

@@ -44,6 +44,11 @@ public:
     // Whether the program ended this renderer, rather than it crashing on its own.
     bool endedRenderer(qint64 pid) const { return m_endedRenderers.contains(pid); }
 
+    // Sites whose faulty certificate the user chose to accept, in any window, until the program
+    // ends.
+    void allowCertificateOf(const QString &host) { m_certificateExceptions.insert(host); }
+    bool certificateAllowed(const QString &host) const { return m_certificateExceptions.contains(host); }
+
 private:
     bool start();
 
@@ -54,4 +59,5 @@ private:
     QWebEngineNewWindowRequest *m_pendingNewWindow = nullptr;
     bool m_pendingFromUser = false;
     QSet<qint64> m_endedRenderers;
+    QSet<QString> m_certificateExceptions;
 };

@@ -15,7 +15,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMenu>
+#include <QWebEngineCertificateError>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineFindTextResult>
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineHttpRequest>
 #include <QWebEngineNewWindowRequest>
@@ -69,6 +72,14 @@ WebEngineBrowser::WebEngineBrowser(WebEngine &engine, QWebEngineView *view)
     connect(m_page, &BrowserPage::actionTriggered, this, &WebEngineBrowser::onActionTriggered);
     connect(m_page, &BrowserPage::pageReport, this, &WebEngineBrowser::onPageReport);
     connect(m_page, &BrowserPage::downloadRequested, this, &WebEngineBrowser::onDownloadRequested);
+    connect(m_page, &BrowserPage::programLinkFollowed, this, &WebEngineBrowser::onProgramLink);
+    connect(m_page, &QWebEnginePage::certificateError, this, &WebEngineBrowser::onCertificateError);
+    connect(m_page, &QWebEnginePage::findTextFinished, this, [this](const QWebEngineFindTextResult &result) {
+        emit FindResult(result.activeMatch(), result.numberOfMatches());
+    });
+    // The engine's menu for the page, with the program's own commands after it.
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_view, &QWidget::customContextMenuRequested, this, &WebEngineBrowser::showPageMenu);
     connect(m_page, &QWebEnginePage::loadProgress, this,
             [this](int progress) { emit ProgressChange(progress, ProgressMax); });
     connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
@@ -132,7 +143,15 @@ WebEngineBrowser::~WebEngineBrowser()
 // only when its page arrives.
 void WebEngineBrowser::onNavigationRequest(const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame)
 {
+    if (isMainFrame)
+        m_mainTarget = url;
     if (type == QWebEnginePage::NavigationTypeReload || type == QWebEnginePage::NavigationTypeRedirect)
+        return;
+    // A certificate page takes the place of the navigation it tells about; seen again in the
+    // history, it is a navigation to the address it stands for.
+    const std::optional<CertificatePages::Problem> problem = isMainFrame
+        ? m_certificates.problemShownAt(url) : std::nullopt;
+    if (problem && std::exchange(m_certificatePageComing, false))
         return;
 
     NavigationRequest request;
@@ -155,7 +174,7 @@ void WebEngineBrowser::onNavigationRequest(const QUrl &url, QWebEnginePage::Navi
         request.PostData = m_submittedForm->body;
         request.Headers = QStringLiteral("Content-Type: %1\r\n").arg(m_submittedForm->contentType);
     }
-    request.URL = url.toString();
+    request.URL = problem ? problem->url.toString() : url.toString();
     m_submittedForm.reset();
 
     if (isMainFrame)
@@ -328,6 +347,67 @@ void WebEngineBrowser::onFullScreenRequested(QWebEngineFullScreenRequest request
         m_fullScreen = new FullScreenView(m_page, m_view);
     else if (!request.toggleOn() && m_fullScreen)
         m_fullScreen->deleteLater();
+}
+
+// A site whose certificate the engine does not trust: unless the user has accepted it for this
+// site already, the program's own page tells what is wrong in place of the page asked for,
+// under its address. Anything else that fails so (a frame's page) is refused.
+void WebEngineBrowser::onCertificateError(const QWebEngineCertificateError &error)
+{
+    static const QHash<QWebEngineCertificateError::Type, CertificatePages::Fault> faults{
+        {QWebEngineCertificateError::CertificateDateInvalid, CertificatePages::Fault::Expired},
+        {QWebEngineCertificateError::CertificateCommonNameInvalid, CertificatePages::Fault::OtherSite},
+        {QWebEngineCertificateError::CertificateAuthorityInvalid, CertificatePages::Fault::UnknownAuthority},
+        {QWebEngineCertificateError::CertificateRevoked, CertificatePages::Fault::Revoked}};
+    const QUrl url = error.url();
+    if (error.isOverridable() && m_engine.certificateAllowed(url.host())) {
+        QWebEngineCertificateError(error).acceptCertificate();
+        return;
+    }
+    if (!sameAddress(url, m_mainTarget)) {
+        QWebEngineCertificateError(error).rejectCertificate();
+        return;
+    }
+    // The navigation waits for its answer until the page has taken its place: the engine's
+    // own error page never shows.
+    QWebEngineCertificateError waiting(error);
+    waiting.defer();
+    const CertificatePages::Problem problem{url, faults.value(error.type(), CertificatePages::Fault::Other),
+                                            error.isOverridable()};
+    QMetaObject::invokeMethod(this, [this, waiting, problem]() mutable {
+        m_certificatePageComing = true;
+        m_page->setHtml(m_certificates.page(problem), problem.url);
+        waiting.rejectCertificate();
+    }, Qt::QueuedConnection);
+}
+
+// The user's choice on a certificate page, taken only from the page that asks it.
+void WebEngineBrowser::onProgramLink(const QUrl &link)
+{
+    const std::optional<CertificatePages::Answer> answer = m_certificates.answer(link);
+    if (!answer || !sameAddress(m_page->url(), answer->problem.url))
+        return;
+    const QUrl url = answer->problem.url;
+    if (answer->choice == CertificatePages::Choice::Proceed) {
+        m_engine.allowCertificateOf(url.host());
+        userLoads([this, url] {
+            m_requested = NavigationRequest{url.toString()};
+            m_page->load(url);
+        });
+    } else if (m_page->action(QWebEnginePage::Back)->isEnabled()) {
+        GoBack();
+    } else {
+        userLoads([this] { m_page->load(QUrl(QStringLiteral("about:blank"))); });
+    }
+}
+
+void WebEngineBrowser::showPageMenu(const QPoint &pos)
+{
+    QMenu *menu = m_view->createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addSeparator();
+    menu->addAction(tr("Find..."), this, &BrowserControl::FindRequested);
+    menu->popup(m_view->mapToGlobal(pos));
 }
 
 // A renderer that crashed or was killed leaves nothing to load into: whatever was still coming is
@@ -522,6 +602,11 @@ void WebEngineBrowser::setZoomFactor(double factor)
 void WebEngineBrowser::focusPage()
 {
     m_view->setFocus(Qt::OtherFocusReason);
+}
+
+void WebEngineBrowser::FindText(const QString &text, bool backward)
+{
+    m_page->findText(text, backward ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags());
 }
 
 void WebEngineBrowser::placeInTabOrderAfter(QWidget *previous)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/browsercontrol.h"
+#include "platform/certificatepages.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -13,6 +14,7 @@ class BrowserPage;
 class FullScreenView;
 class PageDialogs;
 class QJsonObject;
+class QWebEngineCertificateError;
 class QWebEngineDownloadRequest;
 class QWebEngineFullScreenRequest;
 class QWebEngineNewWindowRequest;
@@ -58,6 +60,7 @@ public:
     void setZoomFactor(double factor) override;
     void focusPage() override;
     void placeInTabOrderAfter(QWidget *previous) override;
+    void FindText(const QString &text, bool backward) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -77,6 +80,9 @@ private:
     void onNewWindowRequested(QWebEngineNewWindowRequest &request);
     void onDownloadRequested(QWebEngineDownloadRequest *download);
     void onFullScreenRequested(QWebEngineFullScreenRequest request);
+    void onCertificateError(const QWebEngineCertificateError &error);
+    void onProgramLink(const QUrl &link);
+    void showPageMenu(const QPoint &pos);
     void onRenderProcessTerminated();
     void userLoads(const std::function<void()> &load);
     void noteRenderer();
@@ -112,6 +118,11 @@ private:
     bool m_historyRequested = false;
     std::optional<SubmittedForm> m_submittedForm;
     qint64 m_rendererPid = 0;
+    // Where the main frame is headed, redirects included.
+    QUrl m_mainTarget;
+    CertificatePages m_certificates;
+    // A certificate page is on its way in place of the navigation it tells about.
+    bool m_certificatePageComing = false;
     // To be done once the load that an ended renderer left behind has ended.
     std::function<void()> m_afterLoad;
 };

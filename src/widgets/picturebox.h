@@ -14,7 +14,9 @@ public:
     PictureBox(const QString &name, const QRect &rect, QWidget *parent, bool border = false);
 
     void setBackColor(const QColor &color);
+    QColor backColor() const { return m_backColor; }
     void setForeColor(const QColor &color) { m_foreColor = color; }
+    QColor foreColor() const { return m_foreColor; }
     void setPicture(const QImage &picture);
     // The device pixel ratio of the persistent image, 1 until set: the box keeps what it holds,
     // drawn again at the new ratio.

@@ -1,7 +1,10 @@
 #include "window/formmain.h"
 
 #include "browser/browserwindowset.h"
+#include "browser/findbar.h"
 #include "browser/navigation.h"
+#include "browser/searchaddress.h"
+#include "browser/sitezoom.h"
 #include "browser/statusbar.h"
 #include "browser/windowkeys.h"
 #include "cards/cardchooser.h"
@@ -150,8 +153,13 @@ void FormMain::composeSubsystems(const CardsGlobals &cards)
         m_platform.browsers,
         BrowserWindowSet::Controls{*this, *ListBrowsers, *EditUrl, *TimerBulbFlasher, *m_buttons}, *m_statusBar,
         m_ring, this);
+    m_search = std::make_unique<SearchAddress>(m_platform.settings);
     m_navigation = new Navigation(*m_windows, Navigation::Controls{*this, *EditUrl, *TimerBulbFlasher, *m_buttons},
-                                  m_platform.random, m_ring, this);
+                                  m_platform.random, m_ring, *m_search, this);
+    m_siteZoom = new SiteZoom(m_platform.settings, *m_windows, *m_statusBar, this);
+    m_findBar = new FindBar(*PicStatusBar, *EditUrl, *m_windows, this);
+    // The find field is for the window it was opened on.
+    connect(ListBrowsers, &QListWidget::currentRowChanged, m_findBar, &FindBar::Close);
     m_snow = new Snowfall(ImgSnow, *m_lights, m_platform.random, this);
 
     connect(m_windows, &BrowserWindowSet::browserCreated, this, &FormMain::wireBrowser);
@@ -201,6 +209,13 @@ void FormMain::composeSubsystems(const CardsGlobals &cards)
         m_windows->NewWindow(NavigationRequest{StartPage(m_makerSiteAddress)}, &processed);
     });
     m_keys->bind(KeyCommand::Quit, [this] { close(); });
+    m_keys->bind(KeyCommand::ZoomIn, [this] { m_siteZoom->Zoom(1); });
+    m_keys->bind(KeyCommand::ZoomOut, [this] { m_siteZoom->Zoom(-1); });
+    m_keys->bind(KeyCommand::ZoomReset, [this] { m_siteZoom->Zoom(0); });
+    m_keys->bind(KeyCommand::Find, [this] { m_findBar->Open(); });
+    m_keys->bind(KeyCommand::FindNext, [this] { m_findBar->FindNext(); });
+    m_keys->bind(KeyCommand::FindPrevious, [this] { m_findBar->FindPrevious(); });
+    m_keys->bindEscape([this] { return m_findBar->Close(); });
 }
 
 // The four strips share one set of handlers, which hear the strip's index first.
@@ -247,6 +262,11 @@ void FormMain::wireBrowser(qint16 index, BrowserControl *browser)
     connect(browser, &BrowserControl::StatusTextChange, this,
             [this, index](const QString &text) { m_statusBar->StatusTextChange(index, text); });
     connect(browser, &BrowserControl::NewWindow, m_windows, &BrowserWindowSet::NewWindow);
+    connect(browser, &BrowserControl::AddressChange, m_siteZoom,
+            [zoom = m_siteZoom, index](const QString &url, bool startedByUser) {
+                zoom->AddressChange(index, url, startedByUser);
+            });
+    connect(browser, &BrowserControl::FindRequested, m_findBar, &FindBar::Open);
 }
 
 ImageControl *FormMain::loadCardImage()

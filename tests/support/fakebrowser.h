@@ -47,6 +47,10 @@ public:
     void setZoomFactor(double factor) override { zoom = factor; }
     void focusPage() override { calls << QStringLiteral("focusPage"); }
     void placeInTabOrderAfter(QWidget *) override {}
+    void FindText(const QString &text, bool backward) override
+    {
+        calls << QStringLiteral("FindText %1%2").arg(text, backward ? QStringLiteral(" backward") : QString());
+    }
 
     QStringList calls;
     QList<NavigationRequest> requests;

@@ -81,6 +81,10 @@ public:
     {
         values.insert(app + QLatin1Char('/') + section + QLatin1Char('/') + key, value);
     }
+    void remove(const QString &app, const QString &section, const QString &key) override
+    {
+        values.remove(app + QLatin1Char('/') + section + QLatin1Char('/') + key);
+    }
     QHash<QString, QString> values;
 };
 

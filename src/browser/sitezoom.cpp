@@ -1,0 +1,66 @@
+#include "browser/sitezoom.h"
+
+#include "browser/browserwindowset.h"
+#include "browser/keycommands.h"
+#include "browser/statusbar.h"
+#include "platform/appnames.h"
+#include "platform/browsercontrol.h"
+#include "platform/settingsstore.h"
+
+#include <QUrl>
+
+namespace {
+
+const QString ZoomSection = QStringLiteral("Zoom");
+
+} // namespace
+
+QString ZoomSite(const QUrl &url)
+{
+    return url.host().isEmpty() ? url.scheme() : url.host().toLower();
+}
+
+SiteZoom::SiteZoom(SettingsStore &settings, BrowserWindowSet &windows, StatusBar &statusBar, QObject *parent)
+    : QObject(parent), m_settings(settings), m_windows(windows), m_statusBar(statusBar)
+{
+}
+
+// A factor the settings file gives that is none, or beyond the steps, counts as none.
+double SiteZoom::siteFactor(const QString &site) const
+{
+    bool ok = false;
+    const double factor = m_settings.get(SettingsAppName, ZoomSection, site, QString()).toDouble(&ok);
+    return ok && factor >= MinimumZoom && factor <= MaximumZoom ? factor : 1.0;
+}
+
+// Only the page on screen counts: a navigation just asked for has not left its page yet.
+void SiteZoom::AddressChange(qint16 index, const QString &url, bool startedByUser)
+{
+    if (startedByUser)
+        return;
+    const QString site = ZoomSite(QUrl(url));
+    m_sites.insert(index, site);
+    m_windows.Browser(index)->setZoomFactor(siteFactor(site));
+}
+
+void SiteZoom::Zoom(int direction)
+{
+    const qint16 current = m_windows.gCurBrowser();
+    BrowserControl *browser = m_windows.currentBrowser();
+    const double factor = direction == 0 ? 1.0 : StepZoom(browser->zoomFactor(), direction);
+    const auto site = m_sites.constFind(current);
+    if (site == m_sites.cend()) {
+        // Nothing has shown yet: there is no site to remember it for.
+        browser->setZoomFactor(factor);
+    } else {
+        if (factor == 1.0)
+            m_settings.remove(SettingsAppName, ZoomSection, *site);
+        else
+            m_settings.save(SettingsAppName, ZoomSection, *site, QString::number(factor));
+        for (auto shown = m_sites.cbegin(); shown != m_sites.cend(); ++shown) {
+            if (shown.value() == *site)
+                m_windows.Browser(shown.key())->setZoomFactor(factor);
+        }
+    }
+    m_statusBar.SetStatusBarText(tr("Zoom %1%").arg(qRound(factor * 100)));
+}

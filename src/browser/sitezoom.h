@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+class BrowserWindowSet;
+class QUrl;
+class SettingsStore;
+class StatusBar;
+
+// The site whose pages share a zoom: the host, or for addresses without one (files) the scheme.
+QString ZoomSite(const QUrl &url);
+
+// Zoom per site: the factor the user chose for a site is kept in the settings ([Zoom], one key
+// per site) and applied whenever a page of that site shows, in any window.
+class SiteZoom : public QObject
+{
+    Q_OBJECT
+public:
+    SiteZoom(SettingsStore &settings, BrowserWindowSet &windows, StatusBar &statusBar, QObject *parent = nullptr);
+
+    // The address a window shows changed: its page takes its site's zoom.
+    void AddressChange(qint16 index, const QString &url, bool startedByUser);
+    // The current page's site one step larger (direction > 0), smaller (< 0), or back to its
+    // pages' own size and forgotten (0).
+    void Zoom(int direction);
+
+private:
+    double siteFactor(const QString &site) const;
+
+    SettingsStore &m_settings;
+    BrowserWindowSet &m_windows;
+    StatusBar &m_statusBar;
+    // The site each window shows, by window number.
+    QHash<qint16, QString> m_sites;
+};
