@@ -38,14 +38,6 @@ FindBar &findBar(const Browsing &b)
     return *b.form().findChild<FindBar *>();
 }
 
-QStringList statusTexts(const QSignalSpy &spy)
-{
-    QStringList texts;
-    for (const QList<QVariant> &args : spy)
-        texts << args.value(0).toString();
-    return texts;
-}
-
 // What the page in a browser window says, as its text.
 QString pageText(const Browsing &b, qint16 index = 1)
 {

@@ -41,14 +41,6 @@ bool onSecondPage(const Browsing &b)
     return titled("Two") && QTest::qWaitFor([&] { return b.idle() && b.form().ImgGoBack->isVisible(); }, LoadTimeout);
 }
 
-QStringList statusTexts(const QSignalSpy &spy)
-{
-    QStringList texts;
-    for (const QList<QVariant> &args : spy)
-        texts << args.value(0).toString();
-    return texts;
-}
-
 } // namespace
 
 class TestUserHabits : public QObject

@@ -16,6 +16,14 @@ QByteArray cornerPage(const QByteArray &title, const QByteArray &element)
            "fetch('/ready')))</script></body></html>";
 }
 
+QStringList statusTexts(const QSignalSpy &spy)
+{
+    QStringList texts;
+    for (const QList<QVariant> &args : spy)
+        texts << args.value(0).toString();
+    return texts;
+}
+
 Browsing::Browsing(const std::function<void(HttpServer &)> &pages, const QString &dataHome)
 {
     if (!dataHome.isEmpty())

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QList>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -28,6 +29,9 @@ inline constexpr int LoadTimeout = 20000;
 // A page whose whole top-left corner is one link or button, so a click there needs no layout.
 // Once it has drawn its first frames, and so takes input, it asks the server for /ready.
 QByteArray cornerPage(const QByteArray &title, const QByteArray &element);
+
+// The texts of a spy on BrowserControl::StatusTextChange, in order.
+QStringList statusTexts(const QSignalSpy &spy);
 
 // The real program on the real engine, its maker site pointed at the test's own server.
 struct Browsing
