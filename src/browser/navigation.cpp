@@ -2,7 +2,6 @@
 
 #include "browser/browserwindowset.h"
 #include "browser/navigationbuttons.h"
-#include "browser/searchaddress.h"
 #include "lights/bulbring.h"
 #include "platform/browsercontrol.h"
 #include "platform/randomsource.h"
@@ -14,8 +13,8 @@
 #include <QWidget>
 
 Navigation::Navigation(BrowserWindowSet &windows, Controls controls, RandomSource &random,
-                       const BulbRing &ring, const SearchAddress &search, QObject *parent)
-    : QObject(parent), m_windows(windows), m_controls(controls), m_random(random), m_ring(ring), m_search(search)
+                       const BulbRing &ring, const SettingsStore &settings, QObject *parent)
+    : QObject(parent), m_windows(windows), m_controls(controls), m_random(random), m_ring(ring), m_search(settings)
 {
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "browser/searchaddress.h"
+
 #include <QObject>
 #include <QString>
 
@@ -8,7 +10,7 @@ class QLineEdit;
 class QTimer;
 class QWidget;
 class RandomSource;
-class SearchAddress;
+class SettingsStore;
 struct BulbRing;
 struct NavigationButtons;
 struct NavigationRequest;
@@ -32,7 +34,7 @@ public:
     static constexpr int BulbColors = 5;
 
     Navigation(BrowserWindowSet &windows, Controls controls, RandomSource &random, const BulbRing &ring,
-               const SearchAddress &search, QObject *parent = nullptr);
+               const SettingsStore &settings, QObject *parent = nullptr);
 
     // Browser events.
     void WindowNavigating(qint16 index, const NavigationRequest &request);
@@ -77,5 +79,5 @@ private:
     Controls m_controls;
     RandomSource &m_random;
     const BulbRing &m_ring;
-    const SearchAddress &m_search;
+    const SearchAddress m_search;
 };

@@ -33,8 +33,14 @@ double SiteZoom::siteFactor(const QString &site) const
     return ok && factor >= MinimumZoom && factor <= MaximumZoom ? factor : 1.0;
 }
 
+void SiteZoom::watch(qint16 index, BrowserControl *browser)
+{
+    connect(browser, &BrowserControl::AddressChange, this,
+            [this, index](const QString &url, bool startedByUser) { addressChange(index, url, startedByUser); });
+}
+
 // Only the page on screen counts: a navigation just asked for has not left its page yet.
-void SiteZoom::AddressChange(qint16 index, const QString &url, bool startedByUser)
+void SiteZoom::addressChange(qint16 index, const QString &url, bool startedByUser)
 {
     if (startedByUser)
         return;

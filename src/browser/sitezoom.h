@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 
+class BrowserControl;
 class BrowserWindowSet;
 class QUrl;
 class SettingsStore;
@@ -20,13 +21,14 @@ class SiteZoom : public QObject
 public:
     SiteZoom(SettingsStore &settings, BrowserWindowSet &windows, StatusBar &statusBar, QObject *parent = nullptr);
 
-    // The address a window shows changed: its page takes its site's zoom.
-    void AddressChange(qint16 index, const QString &url, bool startedByUser);
+    // Every page that a new browser window shows takes its site's zoom.
+    void watch(qint16 index, BrowserControl *browser);
     // The current page's site one step larger (direction > 0), smaller (< 0), or back to its
     // pages' own size and forgotten (0).
     void Zoom(int direction);
 
 private:
+    void addressChange(qint16 index, const QString &url, bool startedByUser);
     double siteFactor(const QString &site) const;
 
     SettingsStore &m_settings;

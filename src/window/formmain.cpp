@@ -3,7 +3,6 @@
 #include "browser/browserwindowset.h"
 #include "browser/findbar.h"
 #include "browser/navigation.h"
-#include "browser/searchaddress.h"
 #include "browser/sitezoom.h"
 #include "browser/statusbar.h"
 #include "browser/windowkeys.h"
@@ -153,9 +152,8 @@ void FormMain::composeSubsystems(const CardsGlobals &cards)
         m_platform.browsers,
         BrowserWindowSet::Controls{*this, *ListBrowsers, *EditUrl, *TimerBulbFlasher, *m_buttons}, *m_statusBar,
         m_ring, this);
-    m_search = std::make_unique<SearchAddress>(m_platform.settings);
     m_navigation = new Navigation(*m_windows, Navigation::Controls{*this, *EditUrl, *TimerBulbFlasher, *m_buttons},
-                                  m_platform.random, m_ring, *m_search, this);
+                                  m_platform.random, m_ring, m_platform.settings, this);
     m_siteZoom = new SiteZoom(m_platform.settings, *m_windows, *m_statusBar, this);
     m_findBar = new FindBar(*PicStatusBar, *EditUrl, *m_windows, this);
     // The find field is for the window it was opened on.
@@ -163,6 +161,7 @@ void FormMain::composeSubsystems(const CardsGlobals &cards)
     m_snow = new Snowfall(ImgSnow, *m_lights, m_platform.random, this);
 
     connect(m_windows, &BrowserWindowSet::browserCreated, this, &FormMain::wireBrowser);
+    connect(m_windows, &BrowserWindowSet::browserCreated, m_siteZoom, &SiteZoom::watch);
     connect(ListBrowsers, &QListWidget::currentRowChanged, m_windows, &BrowserWindowSet::ListBrowsersClick);
     connect(EditUrl, &QLineEdit::returnPressed, m_navigation, &Navigation::AddressEntered);
     connect(ImgGoBack, &LightControl::clicked, m_navigation, &Navigation::GoBackClicked);
@@ -262,10 +261,6 @@ void FormMain::wireBrowser(qint16 index, BrowserControl *browser)
     connect(browser, &BrowserControl::StatusTextChange, this,
             [this, index](const QString &text) { m_statusBar->StatusTextChange(index, text); });
     connect(browser, &BrowserControl::NewWindow, m_windows, &BrowserWindowSet::NewWindow);
-    connect(browser, &BrowserControl::AddressChange, m_siteZoom,
-            [zoom = m_siteZoom, index](const QString &url, bool startedByUser) {
-                zoom->AddressChange(index, url, startedByUser);
-            });
     connect(browser, &BrowserControl::FindRequested, m_findBar, &FindBar::Open);
 }
 

@@ -31,7 +31,6 @@ class QLineEdit;
 class QMouseEvent;
 class QListWidget;
 class QTimer;
-class SearchAddress;
 class SiteZoom;
 class Snowfall;
 class StatusBar;
@@ -159,7 +158,6 @@ private:
     MusicBox *m_music;
     Snowfall *m_snow;
     WindowKeys *m_keys;
-    std::unique_ptr<SearchAddress> m_search;
     SiteZoom *m_siteZoom;
     FindBar *m_findBar;
 };
