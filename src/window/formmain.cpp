@@ -308,7 +308,7 @@ QList<WindowControl> FormMain::allControls() const
     elements(ImgCardOrig);
     controls << PicFormBackground;
     elements(PicBulbBackground);
-    controls << PicTempBulb << PicBulbColorArray << PicBulbMaskArray;
+    controls << PicTempBulb << PicBulbColorArray << PicBulbMaskArray << m_findBar;
     return controls;
 }
 
