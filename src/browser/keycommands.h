@@ -15,6 +15,10 @@ enum class KeyCommand {
     ZoomReset,            // Ctrl+0
     NewWindow,            // Ctrl+N
     Quit,                 // Ctrl+Q
+    Print,                // Ctrl+P
+    SavePage,             // Ctrl+S
+    SaveAsPdf,            // Ctrl+Shift+S
+    ClearBrowsingData,    // Ctrl+Shift+Delete
 };
 
 // The command of a key pressed with these modifiers; keypad keys count as the same keys.

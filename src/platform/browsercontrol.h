@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/pagefeatures.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QRect>
 #include <QString>
 
+class QPrinter;
 class QWidget;
 
 // The values of one navigation request: what a navigation reports when it starts and what
@@ -59,6 +62,16 @@ public:
     // Tab moves from previous to the page.
     virtual void placeInTabOrderAfter(QWidget *previous) = 0;
 
+    // The page's title, or its address while it has none.
+    virtual QString title() const = 0;
+    // Prints the page; printer must live until PrintFinished. To a PDF file the page is written
+    // as a document with its text, not as pictures of its pages.
+    virtual void print(QPrinter *printer) = 0;
+    // Writes the page as a PDF document, or as HTML with its resources in a folder beside it;
+    // SaveFinished follows.
+    enum class SaveFormat { Pdf, CompleteHtml };
+    virtual void saveAs(const QString &filePath, SaveFormat format) = 0;
+
 signals:
     // A navigation starts; frame navigations carry a non-empty TargetFrameName.
     void BeforeNavigate(const NavigationRequest &request);
@@ -73,4 +86,12 @@ signals:
     void StatusTextChange(const QString &text);
     // A page asks for a new window. A receiver that takes care of it sets *processed.
     void NewWindow(const NavigationRequest &request, bool *processed);
+    // The page's script asks to be printed (window.print()).
+    void PrintRequested();
+    void PrintFinished(bool ok);
+    void SaveFinished(const QString &filePath, bool ok);
+    // A page of origin asks to use features. A receiver that knows the answer sets *answer;
+    // otherwise the user is asked over the page, and PermissionChosen tells the choice.
+    void PermissionRequested(const QString &origin, PageFeatures features, PermissionAnswer *answer);
+    void PermissionChosen(const QString &origin, PageFeatures features, bool allowed);
 };

@@ -12,6 +12,7 @@
 class BrowserPage;
 class FullScreenView;
 class PageDialogs;
+class PermissionPrompts;
 class QJsonObject;
 class QWebEngineDownloadRequest;
 class QWebEngineFullScreenRequest;
@@ -58,6 +59,9 @@ public:
     void setZoomFactor(double factor) override;
     void focusPage() override;
     void placeInTabOrderAfter(QWidget *previous) override;
+    QString title() const override;
+    void print(QPrinter *printer) override;
+    void saveAs(const QString &filePath, SaveFormat format) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -77,6 +81,11 @@ private:
     void onNewWindowRequested(QWebEngineNewWindowRequest &request);
     void onDownloadRequested(QWebEngineDownloadRequest *download);
     void onFullScreenRequested(QWebEngineFullScreenRequest request);
+    void onPermissionRequested(const QUrl &origin, QWebEnginePage::Feature feature);
+    void onPermissionAnswered(const QUrl &origin, QWebEnginePage::Feature feature, PageFeatures features,
+                              bool allowed, bool chosen);
+    void printToPdf(const QString &filePath, const QPageLayout &layout, const QPageRanges &ranges,
+                    std::function<void(bool)> done);
     void onRenderProcessTerminated();
     void userLoads(const std::function<void()> &load);
     void noteRenderer();
@@ -90,6 +99,7 @@ private:
     WebEngine &m_engine;
     QWebEngineView *m_view;
     PageDialogs *m_dialogs;
+    PermissionPrompts *m_prompts;
     BrowserPage *m_page;
     RendererWatch *m_watch;
     QPointer<FullScreenView> m_fullScreen;
@@ -114,4 +124,6 @@ private:
     qint64 m_rendererPid = 0;
     // To be done once the load that an ended renderer left behind has ended.
     std::function<void()> m_afterLoad;
+    // Told when the PDF being written is done.
+    std::function<void(bool)> m_pdfDone;
 };

@@ -15,6 +15,7 @@
 #include <memory>
 
 class BrowserControl;
+class BrowsingDataClearing;
 class BrowserWindowSet;
 class BulbFlasher;
 class BulbPainter;
@@ -25,6 +26,8 @@ class LabelControl;
 class LightLayer;
 class MusicBox;
 class Navigation;
+class PageSaving;
+class PermissionStore;
 class PictureBox;
 class QLineEdit;
 class QMouseEvent;
@@ -126,7 +129,6 @@ protected:
 private:
     void createControls(const QString &makerSiteAddress);
     void composeSubsystems(const CardsGlobals &cards);
-    void wireBulbStrips();
     void wireBrowser(qint16 index, BrowserControl *browser);
     // A new element of ImgCard, wired to the cards; nullptr when the array is full.
     ImageControl *loadCardImage();
@@ -156,4 +158,7 @@ private:
     MusicBox *m_music;
     Snowfall *m_snow;
     WindowKeys *m_keys;
+    PageSaving *m_saving;
+    PermissionStore *m_permissions;
+    BrowsingDataClearing *m_clearing;
 };

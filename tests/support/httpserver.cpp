@@ -14,9 +14,9 @@ HttpServer::HttpServer(QObject *parent) : QObject(parent)
     });
 }
 
-bool HttpServer::start()
+bool HttpServer::start(quint16 port)
 {
-    return m_server.listen(QHostAddress::LocalHost);
+    return m_server.listen(QHostAddress::LocalHost, port);
 }
 
 QString HttpServer::url(const QString &path) const
@@ -74,7 +74,10 @@ void HttpServer::respond(QTcpSocket *socket, const Request &request)
             return;
         QByteArray head = "HTTP/1.1 " + QByteArray::number(page.status) + " X\r\nContent-Type: " + page.contentType
             + "\r\nContent-Length: " + QByteArray::number(page.body.size())
-            + "\r\nCache-Control: no-store\r\nConnection: close\r\n";
+            + "\r\nConnection: close\r\n";
+        // Nothing is kept by the browser unless the page says otherwise.
+        if (!page.headers.toLower().contains("cache-control:"))
+            head += "Cache-Control: no-store\r\n";
         if (!page.location.isEmpty())
             head += "Location: " + page.location + "\r\n";
         head += page.headers;

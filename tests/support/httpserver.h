@@ -36,7 +36,8 @@ public:
 
     explicit HttpServer(QObject *parent = nullptr);
 
-    bool start();
+    // On a port of its own choosing, or on port.
+    bool start(quint16 port = 0);
     QString url(const QString &path = QString()) const;
     void setPage(const QByteArray &path, const Page &page) { m_pages.insert(path, page); }
     void setHtml(const QByteArray &path, const QByteArray &html) { m_pages.insert(path, Page{html}); }
