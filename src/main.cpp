@@ -1,9 +1,11 @@
 #include "platform/appnames.h"
 #include "platform/beep.h"
 #include "platform/clock.h"
+#include "platform/desktopnotifier.h"
 #include "platform/dialogscheme.h"
 #include "platform/fluidsynthmci.h"
 #include "platform/platform.h"
+#include "platform/printsetup.h"
 #include "platform/randomsource.h"
 #include "platform/screenmetrics.h"
 #include "platform/settingsstore.h"
@@ -72,7 +74,9 @@ int main(int argc, char *argv[])
     QtSettingsStore settings;
     SystemBeep beep;
     FluidSynthMci mci(DefaultSoundFont());
-    Platform platform{engine, messages, clock, random, screen, settings, beep, mci};
+    PrintDialogSetup printing;
+    DBusNotifier notifier;
+    Platform platform{engine, messages, clock, random, screen, settings, beep, mci, printing, notifier};
 
     // Declared after the engine, so the browser views are gone before their profile.
     Startup startup(platform);

@@ -32,7 +32,9 @@ int main(int argc, char *argv[])
     QtSettingsStore settings;
     CountingBeep beep;
     ScriptedMci mci;
-    Platform platform{engine, messages, clock, random, screen, settings, beep, mci};
+    PrintDialogSetup printing;
+    DBusNotifier notifier;
+    Platform platform{engine, messages, clock, random, screen, settings, beep, mci, printing, notifier};
 
     Startup startup(platform);
     if (!startup.Main())

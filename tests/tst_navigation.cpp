@@ -413,6 +413,13 @@ void TestNavigation::keyCommands_data()
     QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << ctrl << KeyCommand::Quit;
     QTest::newRow("Ctrl+Alt+Q is not") << int(Qt::Key_Q) << (Qt::ControlModifier | Qt::AltModifier)
                                        << KeyCommand::None;
+    QTest::newRow("Ctrl+P") << int(Qt::Key_P) << ctrl << KeyCommand::Print;
+    QTest::newRow("P alone is typed") << int(Qt::Key_P) << none << KeyCommand::None;
+    QTest::newRow("Ctrl+S") << int(Qt::Key_S) << ctrl << KeyCommand::SavePage;
+    QTest::newRow("Ctrl+Shift+S") << int(Qt::Key_S) << ctrlShift << KeyCommand::SaveAsPdf;
+    QTest::newRow("Ctrl+Shift+Delete") << int(Qt::Key_Delete) << ctrlShift << KeyCommand::ClearBrowsingData;
+    QTest::newRow("Delete alone deletes") << int(Qt::Key_Delete) << none << KeyCommand::None;
+    QTest::newRow("Ctrl+Delete is not") << int(Qt::Key_Delete) << ctrl << KeyCommand::None;
 }
 
 void TestNavigation::keyCommands()

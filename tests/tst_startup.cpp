@@ -337,8 +337,10 @@ void TestStartup::engineHelper()
     MemorySettings settings;
     CountingBeep beep;
     ScriptedMci mci;
+    ScriptedPrintSetup printing;
+    RecordingNotifier notifier;
     WebEngine engine(GetWindowsDir() + "engine/");
-    Platform platform{engine, messages, clock, random, screen, settings, beep, mci};
+    Platform platform{engine, messages, clock, random, screen, settings, beep, mci, printing, notifier};
     // Only the check of the helper is wanted here: a usable one would start the engine.
     std::unique_ptr<Startup> startup;
     if (!usable)

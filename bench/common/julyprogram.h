@@ -5,8 +5,10 @@
 
 #include "platform/beep.h"
 #include "platform/clock.h"
+#include "platform/desktopnotifier.h"
 #include "platform/fluidsynthmci.h"
 #include "platform/platform.h"
+#include "platform/printsetup.h"
 #include "platform/randomsource.h"
 #include "platform/screenmetrics.h"
 #include "platform/settingsstore.h"
@@ -34,7 +36,9 @@ struct JulyProgramWith
     QtSettingsStore settings;
     SystemBeep beep;
     Sequencer mci;
-    Platform platform{engine, messages, clock, random, screen, settings, beep, mci};
+    PrintDialogSetup printing;
+    DBusNotifier notifier;
+    Platform platform{engine, messages, clock, random, screen, settings, beep, mci, printing, notifier};
     // Declared after the engine, so the browser views are gone before their profile.
     Startup startup{platform};
 };

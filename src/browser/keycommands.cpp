@@ -57,6 +57,14 @@ KeyCommand KeyCommandFor(int key, Qt::KeyboardModifiers modifiers)
         return held == Qt::ShiftModifier ? KeyCommand::FindPrevious : KeyCommand::None;
     case Qt::Key_Q:
         return ctrl ? KeyCommand::Quit : KeyCommand::None;
+    case Qt::Key_P:
+        return ctrl ? KeyCommand::Print : KeyCommand::None;
+    case Qt::Key_S:
+        if (ctrl)
+            return KeyCommand::SavePage;
+        return ctrlShift ? KeyCommand::SaveAsPdf : KeyCommand::None;
+    case Qt::Key_Delete:
+        return ctrlShift ? KeyCommand::ClearBrowsingData : KeyCommand::None;
     default:
         return KeyCommand::None;
     }

@@ -18,6 +18,10 @@ enum class KeyCommand {
     FindNext,             // F3
     FindPrevious,         // Shift+F3
     Quit,                 // Ctrl+Q
+    Print,                // Ctrl+P
+    SavePage,             // Ctrl+S
+    SaveAsPdf,            // Ctrl+Shift+S
+    ClearBrowsingData,    // Ctrl+Shift+Delete
 };
 
 // The command of a key pressed with these modifiers; keypad keys count as the same keys.

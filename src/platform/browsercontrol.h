@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/pagefeatures.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QRect>
 #include <QString>
 
+class QPrinter;
 class QWidget;
 
 // The values of one navigation request: what a navigation reports when it starts and what
@@ -62,6 +65,16 @@ public:
     // (before it, backward); FindResult tells the outcome. An empty text ends the search.
     virtual void FindText(const QString &text, bool backward) = 0;
 
+    // The page's title, or its address while it has none.
+    virtual QString title() const = 0;
+    // Prints the page; printer must live until PrintFinished. To a PDF file the page is written
+    // as a document with its text, not as pictures of its pages.
+    virtual void print(QPrinter *printer) = 0;
+    // Writes the page as a PDF document, or as HTML with its resources in a folder beside it;
+    // SaveFinished follows.
+    enum class SaveFormat { Pdf, CompleteHtml };
+    virtual void saveAs(const QString &filePath, SaveFormat format) = 0;
+
 signals:
     // A navigation starts; frame navigations carry a non-empty TargetFrameName.
     void BeforeNavigate(const NavigationRequest &request);
@@ -80,4 +93,12 @@ signals:
     void FindResult(int activeMatch, int matches);
     // The user asked for Find... in the page's menu.
     void FindRequested();
+    // The page's script asks to be printed (window.print()).
+    void PrintRequested();
+    void PrintFinished(bool ok);
+    void SaveFinished(const QString &filePath, bool ok);
+    // A page of origin asks to use features. A receiver that knows the answer sets *answer;
+    // otherwise the user is asked over the page, and PermissionChosen tells the choice.
+    void PermissionRequested(const QString &origin, PageFeatures features, PermissionAnswer *answer);
+    void PermissionChosen(const QString &origin, PageFeatures features, bool allowed);
 };

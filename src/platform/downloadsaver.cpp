@@ -42,21 +42,26 @@ QString UniqueFileName(const QString &folder, const QString &name)
     }
 }
 
+QString ReserveFileName(const QString &folder, const QString &name)
+{
+    QDir().mkpath(folder);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString unique = UniqueFileName(folder, name);
+        QFile reserved(QDir(folder).filePath(unique));
+        if (reserved.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return unique;
+        if (!reserved.exists())
+            break;
+    }
+    return {};
+}
+
 DownloadSaver::DownloadSaver(QWebEngineDownloadRequest *download, QObject *parent)
     : QObject(parent), m_download(download), m_folder(DownloadFolder())
 {
     const QString suggested = SafeFileName(download->downloadFileName());
-    QDir().mkpath(m_folder);
-    // The name is taken by creating the file, so that nothing else takes it before the engine
-    // writes there; the engine then replaces this empty file, which is ours.
-    for (int attempt = 0; attempt < 100 && m_name.isEmpty(); ++attempt) {
-        const QString name = UniqueFileName(m_folder, suggested);
-        QFile reserved(QDir(m_folder).filePath(name));
-        if (reserved.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            m_name = name;
-        else if (!reserved.exists())
-            break;
-    }
+    // The engine replaces the empty file, which is ours.
+    m_name = ReserveFileName(m_folder, suggested);
     if (m_name.isEmpty()) {
         download->cancel();
         QMetaObject::invokeMethod(this, [this, suggested] {

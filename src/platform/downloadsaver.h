@@ -12,6 +12,9 @@ QString DownloadFolder();
 QString SafeFileName(const QString &suggested);
 // name, or "name (1).ext", "name (2).ext" and so on: the first that names no file in folder.
 QString UniqueFileName(const QString &folder, const QString &name);
+// Takes the unique name for name in folder by creating an empty file under it, so that nothing
+// else takes it before the file is written; an empty name when the folder cannot be written to.
+QString ReserveFileName(const QString &folder, const QString &name);
 
 // Saves one download into the download folder under its own name, never over a file that is
 // there, and tells how it goes in texts for the status bar.

@@ -6,7 +6,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QUrl>
 #include <QVBoxLayout>
+
+QString SiteOf(const QUrl &origin)
+{
+    if (origin.host().isEmpty())
+        return PageDialog::tr("This page");
+    return origin.port() < 0 ? origin.host() : QStringLiteral("%1:%2").arg(origin.host()).arg(origin.port());
+}
 
 PageDialog::PageDialog(Kind kind, const QString &site, const QString &message, const QString &defaultText,
                        bool offerToStop, QWidget *view)
@@ -19,19 +27,27 @@ PageDialog::PageDialog(Kind kind, const QString &site, const QString &message, c
     hide();
 
     auto *layout = new QVBoxLayout(this);
-    auto *heading = new QLabel(kind == Kind::Leave ? tr("Leave this page?") : tr("%1 says:").arg(site));
+    QString title = tr("%1 says:").arg(site);
+    if (kind == Kind::Leave)
+        title = tr("Leave this page?");
+    else if (kind == Kind::Permission)
+        title = tr("%1 wants to %2").arg(site, message);
+    auto *heading = new QLabel(title);
+    heading->setWordWrap(true);
     heading->setTextFormat(Qt::PlainText);
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
     layout->addWidget(heading);
 
-    auto *body = new QLabel(kind == Kind::Leave ? tr("Changes you made may not be saved.") : message);
-    // A page's text is shown as it is: no markup of its own can dress the dialog up.
-    body->setTextFormat(Qt::PlainText);
-    body->setWordWrap(true);
-    body->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(body);
+    if (kind != Kind::Permission) {
+        auto *body = new QLabel(kind == Kind::Leave ? tr("Changes you made may not be saved.") : message);
+        // A page's text is shown as it is: no markup of its own can dress the dialog up.
+        body->setTextFormat(Qt::PlainText);
+        body->setWordWrap(true);
+        body->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        layout->addWidget(body);
+    }
 
     if (kind == Kind::Prompt) {
         m_field = new QLineEdit(defaultText);
@@ -45,9 +61,13 @@ PageDialog::PageDialog(Kind kind, const QString &site, const QString &message, c
 
     auto *buttons = new QDialogButtonBox;
     QPushButton *ok = nullptr;
+    QPushButton *cancel = nullptr;
     if (kind == Kind::Leave) {
         ok = buttons->addButton(tr("Leave"), QDialogButtonBox::AcceptRole);
         buttons->addButton(tr("Stay"), QDialogButtonBox::RejectRole);
+    } else if (kind == Kind::Permission) {
+        ok = buttons->addButton(tr("Allow"), QDialogButtonBox::AcceptRole);
+        cancel = buttons->addButton(tr("Block"), QDialogButtonBox::RejectRole);
     } else {
         ok = buttons->addButton(QDialogButtonBox::Ok);
         if (kind != Kind::Alert)
@@ -56,7 +76,8 @@ PageDialog::PageDialog(Kind kind, const QString &site, const QString &message, c
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { finish(true); });
     connect(buttons, &QDialogButtonBox::rejected, this, [this] { finish(false); });
     layout->addWidget(buttons);
-    m_default = m_field ? static_cast<QWidget *>(m_field) : ok;
+    // Enter by chance lets no page use the camera.
+    m_default = m_field ? static_cast<QWidget *>(m_field) : cancel ? cancel : ok;
 
     view->installEventFilter(this);
 }
@@ -76,6 +97,8 @@ void PageDialog::open()
 
 void PageDialog::dismiss()
 {
+    if (!m_done)
+        m_dismissed = true;
     finish(false);
 }
 
@@ -112,7 +135,7 @@ void PageDialog::keyPressEvent(QKeyEvent *event)
             finish(true);
         return;
     case Qt::Key_Escape:
-        finish(false);
+        dismiss();
         return;
     default:
         QFrame::keyPressEvent(event);

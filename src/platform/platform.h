@@ -3,8 +3,10 @@
 class Beep;
 class BrowserEngine;
 class Clock;
+class DesktopNotifier;
 class MciInterface;
 class MessageBox;
+class PrintSetup;
 class RandomSource;
 class ScreenMetrics;
 class SettingsStore;
@@ -20,4 +22,6 @@ struct Platform
     SettingsStore &settings;
     Beep &beep;
     MciInterface &mci;
+    PrintSetup &printing;
+    DesktopNotifier &notifier;
 };

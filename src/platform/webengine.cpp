@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QUuid>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineNotification>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -94,7 +95,19 @@ bool WebEngine::start()
         else
             new DownloadSaver(download, this);
     });
+    m_profile->setNotificationPresenter([this](std::unique_ptr<QWebEngineNotification> notification) {
+        notification->show();
+        if (m_presenter)
+            m_presenter(PageNotification{notification->origin().toString(), notification->title(),
+                                         notification->message()});
+    });
+    m_data.attach(m_profile);
     return true;
+}
+
+void WebEngine::setNotificationPresenter(std::function<void(const PageNotification &)> presenter)
+{
+    m_presenter = std::move(presenter);
 }
 
 BrowserControl *WebEngine::createBrowser(QWidget *parent)

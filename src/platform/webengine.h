@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/browserengine.h"
+#include "platform/enginedata.h"
 
 #include <QObject>
 #include <QSet>
@@ -22,6 +23,8 @@ public:
     ~WebEngine() override;
 
     BrowserControl *createBrowser(QWidget *parent) override;
+    EngineData &storedData() override { return m_data; }
+    void setNotificationPresenter(std::function<void(const PageNotification &)> presenter) override;
 
     // Null until the first instance has been made.
     QWebEngineProfile *profile() const { return m_profile; }
@@ -60,4 +63,6 @@ private:
     bool m_pendingFromUser = false;
     QSet<qint64> m_endedRenderers;
     QSet<QString> m_certificateExceptions;
+    EngineData m_data;
+    std::function<void(const PageNotification &)> m_presenter;
 };

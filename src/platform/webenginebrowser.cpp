@@ -6,17 +6,20 @@
 #include "platform/downloadsaver.h"
 #include "platform/fullscreenview.h"
 #include "platform/pagedialogs.h"
+#include "platform/permissionprompts.h"
 #include "platform/rendererwatch.h"
 #include "platform/webengine.h"
 
 #include <QAction>
 #include <QAuthenticator>
+#include <QDir>
 #include <QEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
 #include <QWebEngineCertificateError>
+#include <QPrinter>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineFindTextResult>
 #include <QWebEngineFullScreenRequest>
@@ -60,6 +63,7 @@ WebEngineBrowser::WebEngineBrowser(WebEngine &engine, QWebEngineView *view)
       m_engine(engine),
       m_view(view),
       m_dialogs(new PageDialogs(engine.dialogScheme(), view)),
+      m_prompts(new PermissionPrompts(view)),
       m_page(new BrowserPage(engine.profile(), engine.reportToken(), *m_dialogs, view)),
       m_watch(new RendererWatch(*m_page, engine, this))
 {
@@ -95,6 +99,7 @@ WebEngineBrowser::WebEngineBrowser(WebEngine &engine, QWebEngineView *view)
         // went with a page that has been replaced or put aside meanwhile.
         m_watch->cancel();
         m_historyRequested = false;
+        m_engine.storedData().noteVisit(url);
         emit AddressChange(url.toString(), false);
     });
     // The status bar shows the address of the link under the pointer, and nothing once it leaves.
@@ -106,12 +111,15 @@ WebEngineBrowser::WebEngineBrowser(WebEngine &engine, QWebEngineView *view)
     connect(m_page, &QWebEnginePage::newWindowRequested, this, &WebEngineBrowser::onNewWindowRequested);
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &WebEngineBrowser::onRenderProcessTerminated);
     connect(m_page, &QWebEnginePage::fullScreenRequested, this, &WebEngineBrowser::onFullScreenRequested);
-    // Nothing a page asks for (location, notifications, camera, microphone, the screen) is
-    // granted; the answer comes at once, so no page waits for it.
-    connect(m_page, &QWebEnginePage::featurePermissionRequested, this,
-            [this](const QUrl &origin, QWebEnginePage::Feature feature) {
-                m_page->setFeaturePermission(origin, feature, QWebEnginePage::PermissionDeniedByUser);
-            });
+    connect(m_page, &QWebEnginePage::featurePermissionRequested, this, &WebEngineBrowser::onPermissionRequested);
+    connect(m_page, &QWebEnginePage::featurePermissionRequestCanceled, m_prompts, &PermissionPrompts::cancel);
+    connect(m_prompts, &PermissionPrompts::answered, this, &WebEngineBrowser::onPermissionAnswered);
+    connect(m_page, &QWebEnginePage::printRequested, this, &BrowserControl::PrintRequested);
+    connect(m_view, &QWebEngineView::printFinished, this, &BrowserControl::PrintFinished);
+    connect(m_page, &QWebEnginePage::pdfPrintingFinished, this, [this](const QString &, bool ok) {
+        if (m_pdfDone)
+            std::exchange(m_pdfDone, nullptr)(ok);
+    });
     connect(m_page, &QWebEnginePage::authenticationRequired, m_view,
             [this](const QUrl &url, QAuthenticator *authenticator) { AskForCredentials(m_view, url, authenticator); });
     connect(m_page, &QWebEnginePage::proxyAuthenticationRequired, m_view,
@@ -221,6 +229,7 @@ void WebEngineBrowser::onPageReport(const QJsonObject &report)
     if (kind == QStringLiteral("document")) {
         m_watch->cancel();
         m_dialogs->documentChanged();
+        m_prompts->closeAll();
     } else if (kind == QStringLiteral("frameLoaded")) {
         const QUrl url(report.value(QStringLiteral("url")).toString());
         // A frame's first, empty document was never asked for.
@@ -331,6 +340,15 @@ void WebEngineBrowser::onNewWindowRequested(QWebEngineNewWindowRequest &request)
 // navigation, that navigation ends with it.
 void WebEngineBrowser::onDownloadRequested(QWebEngineDownloadRequest *download)
 {
+    // The page saved as the program asked, already named.
+    if (download->isSavePageDownload()) {
+        connect(download, &QWebEngineDownloadRequest::isFinishedChanged, this, [this, download] {
+            emit SaveFinished(QDir(download->downloadDirectory()).filePath(download->downloadFileName()),
+                              download->state() == QWebEngineDownloadRequest::DownloadCompleted);
+        });
+        download->accept();
+        return;
+    }
     if (m_frameNavigations.removeOne(download->url()) && !m_page->isLoading()) {
         endNavigations(1);
         watchFrames();
@@ -408,6 +426,58 @@ void WebEngineBrowser::showPageMenu(const QPoint &pos)
     menu->addSeparator();
     menu->addAction(tr("Find..."), this, &BrowserControl::FindRequested);
     menu->popup(m_view->mapToGlobal(pos));
+}
+
+namespace {
+
+// What the program asks about for each of the engine's requests; the pointer is never asked for.
+PageFeatures featuresOf(QWebEnginePage::Feature feature)
+{
+    switch (feature) {
+    case QWebEnginePage::Geolocation:
+        return PageFeature::Location;
+    case QWebEnginePage::Notifications:
+        return PageFeature::Notifications;
+    case QWebEnginePage::MediaAudioCapture:
+        return PageFeature::Microphone;
+    case QWebEnginePage::MediaVideoCapture:
+        return PageFeature::Camera;
+    case QWebEnginePage::MediaAudioVideoCapture:
+        return PageFeature::Camera | PageFeature::Microphone;
+    case QWebEnginePage::DesktopVideoCapture:
+    case QWebEnginePage::DesktopAudioVideoCapture:
+        return PageFeature::Screen;
+    case QWebEnginePage::MouseLock:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+// A page asks to use something: the answer the program knows, or the user's over the page.
+void WebEngineBrowser::onPermissionRequested(const QUrl &origin, QWebEnginePage::Feature feature)
+{
+    const PageFeatures features = featuresOf(feature);
+    PermissionAnswer answer = features ? PermissionAnswer::Ask : PermissionAnswer::Block;
+    if (features)
+        emit PermissionRequested(origin.toString(), features, &answer);
+    if (answer == PermissionAnswer::Ask)
+        m_prompts->ask(origin, feature, features);
+    else
+        m_page->setFeaturePermission(origin, feature,
+                                     answer == PermissionAnswer::Allow ? QWebEnginePage::PermissionGrantedByUser
+                                                                       : QWebEnginePage::PermissionDeniedByUser);
+}
+
+void WebEngineBrowser::onPermissionAnswered(const QUrl &origin, QWebEnginePage::Feature feature,
+                                            PageFeatures features, bool allowed, bool chosen)
+{
+    m_page->setFeaturePermission(origin, feature,
+                                 allowed ? QWebEnginePage::PermissionGrantedByUser
+                                         : QWebEnginePage::PermissionDeniedByUser);
+    if (chosen)
+        emit PermissionChosen(origin.toString(), features, allowed);
 }
 
 // A renderer that crashed or was killed leaves nothing to load into: whatever was still coming is
@@ -629,4 +699,43 @@ bool WebEngineBrowser::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_view && event->type() == QEvent::ChildAdded)
         QMetaObject::invokeMethod(this, &WebEngineBrowser::orderTabs, Qt::QueuedConnection);
     return BrowserControl::eventFilter(watched, event);
+}
+
+QString WebEngineBrowser::title() const
+{
+    return m_page->title();
+}
+
+// The engine prints to a printer through pictures of the pages. A PDF file, as "Print to file"
+// asks for, it writes itself, text and all.
+void WebEngineBrowser::print(QPrinter *printer)
+{
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
+        printToPdf(printer->outputFileName(), printer->pageLayout(), printer->pageRanges(),
+                   [this](bool ok) { emit PrintFinished(ok); });
+        return;
+    }
+    m_view->print(printer);
+}
+
+void WebEngineBrowser::saveAs(const QString &filePath, SaveFormat format)
+{
+    if (format == SaveFormat::CompleteHtml) {
+        m_page->save(filePath, QWebEngineDownloadRequest::CompleteHtmlSaveFormat);
+        return;
+    }
+    printToPdf(filePath, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()), {},
+               [this, filePath](bool ok) { emit SaveFinished(filePath, ok); });
+}
+
+void WebEngineBrowser::printToPdf(const QString &filePath, const QPageLayout &layout, const QPageRanges &ranges,
+                                  std::function<void(bool)> done)
+{
+    // One document at a time: the engine tells the end of each without telling which.
+    if (m_pdfDone) {
+        done(false);
+        return;
+    }
+    m_pdfDone = std::move(done);
+    m_page->printToPdf(filePath, layout, ranges);
 }

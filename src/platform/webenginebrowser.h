@@ -13,6 +13,7 @@
 class BrowserPage;
 class FullScreenView;
 class PageDialogs;
+class PermissionPrompts;
 class QJsonObject;
 class QWebEngineCertificateError;
 class QWebEngineDownloadRequest;
@@ -61,6 +62,9 @@ public:
     void focusPage() override;
     void placeInTabOrderAfter(QWidget *previous) override;
     void FindText(const QString &text, bool backward) override;
+    QString title() const override;
+    void print(QPrinter *printer) override;
+    void saveAs(const QString &filePath, SaveFormat format) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -83,6 +87,11 @@ private:
     void onCertificateError(const QWebEngineCertificateError &error);
     void onProgramLink(const QUrl &link);
     void showPageMenu(const QPoint &pos);
+    void onPermissionRequested(const QUrl &origin, QWebEnginePage::Feature feature);
+    void onPermissionAnswered(const QUrl &origin, QWebEnginePage::Feature feature, PageFeatures features,
+                              bool allowed, bool chosen);
+    void printToPdf(const QString &filePath, const QPageLayout &layout, const QPageRanges &ranges,
+                    std::function<void(bool)> done);
     void onRenderProcessTerminated();
     void userLoads(const std::function<void()> &load);
     void noteRenderer();
@@ -96,6 +105,7 @@ private:
     WebEngine &m_engine;
     QWebEngineView *m_view;
     PageDialogs *m_dialogs;
+    PermissionPrompts *m_prompts;
     BrowserPage *m_page;
     RendererWatch *m_watch;
     QPointer<FullScreenView> m_fullScreen;
@@ -125,4 +135,6 @@ private:
     bool m_certificatePageComing = false;
     // To be done once the load that an ended renderer left behind has ended.
     std::function<void()> m_afterLoad;
+    // Told when the PDF being written is done.
+    std::function<void(bool)> m_pdfDone;
 };

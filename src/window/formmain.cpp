@@ -1,8 +1,12 @@
 #include "window/formmain.h"
 
 #include "browser/browserwindowset.h"
+#include "browser/browsingdata.h"
 #include "browser/findbar.h"
 #include "browser/navigation.h"
+#include "browser/pagenotifications.h"
+#include "browser/pagesaving.h"
+#include "browser/permissionstore.h"
 #include "browser/sitezoom.h"
 #include "browser/statusbar.h"
 #include "browser/windowkeys.h"
@@ -13,6 +17,7 @@
 #include "music/musicbox.h"
 #include "music/songfolder.h"
 #include "platform/browsercontrol.h"
+#include "platform/browserengine.h"
 #include "platform/platform.h"
 #include "platform/screenmetrics.h"
 #include "platform/settingsstore.h"
@@ -192,7 +197,6 @@ void FormMain::composeSubsystems(const CardsGlobals &cards)
                 [chooser = m_chooser, design] { chooser->CardOrigClicked(design); });
     }
     connect(m_bulbPointer, &BulbPointer::cardRequested, m_cards, &SiteCards::CreateCardFromBulb);
-    wireBulbStrips();
 
     m_music = new MusicBox(MusicBox::Seams{m_platform.mci, m_platform.settings, m_platform.random},
                            MusicBox::Controls{*ImgRadio, ImgSound, *TimerMusic},
@@ -215,31 +219,17 @@ void FormMain::composeSubsystems(const CardsGlobals &cards)
     m_keys->bind(KeyCommand::FindNext, [this] { m_findBar->FindNext(); });
     m_keys->bind(KeyCommand::FindPrevious, [this] { m_findBar->FindPrevious(); });
     m_keys->bindEscape([this] { return m_findBar->Close(); });
-}
 
-// The four strips share one set of handlers, which hear the strip's index first.
-void FormMain::wireBulbStrips()
-{
-    BulbPointer *pointer = m_bulbPointer;
-    for (qint16 r = 0; r < qint16(RegionBulbs.size()); ++r) {
-        PictureBox *strip = RegionBulbs[r];
-        connect(strip, &PictureBox::mousePressed, pointer,
-                [pointer, r](Qt::MouseButton button, Qt::KeyboardModifiers, QPointF pos) {
-                    pointer->RegionBulbsMouseDown(r, button, float(pos.x()), float(pos.y()));
-                });
-        connect(strip, &PictureBox::mouseMoved, pointer,
-                [pointer, r](Qt::MouseButtons, Qt::KeyboardModifiers, QPointF pos) {
-                    pointer->RegionBulbsMouseMove(r, float(pos.x()), float(pos.y()));
-                });
-        connect(strip, &PictureBox::mouseReleased, pointer,
-                [pointer, r](Qt::MouseButton button, Qt::KeyboardModifiers, QPointF pos) {
-                    pointer->RegionBulbsMouseUp(r, button, float(pos.x()), float(pos.y()));
-                });
-        connect(strip, &PictureBox::doubleClicked, pointer,
-                [pointer, r](Qt::MouseButton button, Qt::KeyboardModifiers, QPointF pos) {
-                    pointer->RegionBulbsDblClick(r, button, float(pos.x()), float(pos.y()));
-                });
-    }
+    m_saving = new PageSaving(*m_windows, m_platform.printing, *this, *m_statusBar, this);
+    m_keys->bind(KeyCommand::Print, [saving = m_saving] { saving->printCurrent(); });
+    m_keys->bind(KeyCommand::SaveAsPdf, [saving = m_saving] { saving->saveCurrentAsPdf(); });
+    m_keys->bind(KeyCommand::SavePage, [saving = m_saving] { saving->saveCurrentPage(); });
+    m_permissions = new PermissionStore(m_platform.settings, this);
+    new PageNotifications(m_platform.browsers, m_platform.notifier, *m_statusBar, this);
+    m_clearing = new BrowsingDataClearing(*m_permissions, *m_statusBar, *this, this);
+    m_clearing->add(m_platform.browsers.storedData());
+    m_clearing->add(*m_permissions);
+    m_keys->bind(KeyCommand::ClearBrowsingData, [clearing = m_clearing] { clearing->openDialog(); });
 }
 
 // Every browser event reaches its handler with the window number first.
@@ -262,6 +252,9 @@ void FormMain::wireBrowser(qint16 index, BrowserControl *browser)
             [this, index](const QString &text) { m_statusBar->StatusTextChange(index, text); });
     connect(browser, &BrowserControl::NewWindow, m_windows, &BrowserWindowSet::NewWindow);
     connect(browser, &BrowserControl::FindRequested, m_findBar, &FindBar::Open);
+    connect(browser, &BrowserControl::PrintRequested, m_saving, [saving = m_saving, browser] { saving->print(browser); });
+    connect(browser, &BrowserControl::PermissionRequested, m_permissions, &PermissionStore::answer);
+    connect(browser, &BrowserControl::PermissionChosen, m_permissions, &PermissionStore::remember);
 }
 
 ImageControl *FormMain::loadCardImage()

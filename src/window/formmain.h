@@ -15,6 +15,7 @@
 #include <memory>
 
 class BrowserControl;
+class BrowsingDataClearing;
 class BrowserWindowSet;
 class BulbFlasher;
 class BulbPainter;
@@ -26,6 +27,8 @@ class LightLayer;
 class MusicBox;
 class FindBar;
 class Navigation;
+class PageSaving;
+class PermissionStore;
 class PictureBox;
 class QLineEdit;
 class QMouseEvent;
@@ -128,7 +131,6 @@ protected:
 private:
     void createControls(const QString &makerSiteAddress);
     void composeSubsystems(const CardsGlobals &cards);
-    void wireBulbStrips();
     void wireBrowser(qint16 index, BrowserControl *browser);
     // A new element of ImgCard, wired to the cards; nullptr when the array is full.
     ImageControl *loadCardImage();
@@ -160,4 +162,7 @@ private:
     WindowKeys *m_keys;
     SiteZoom *m_siteZoom;
     FindBar *m_findBar;
+    PageSaving *m_saving;
+    PermissionStore *m_permissions;
+    BrowsingDataClearing *m_clearing;
 };

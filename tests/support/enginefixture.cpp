@@ -24,13 +24,13 @@ QStringList statusTexts(const QSignalSpy &spy)
     return texts;
 }
 
-Browsing::Browsing(const std::function<void(HttpServer &)> &pages, const QString &dataHome)
+Browsing::Browsing(const std::function<void(HttpServer &)> &pages, const QString &dataHome, quint16 port)
 {
     if (!dataHome.isEmpty())
         qputenv("XDG_DATA_HOME", dataHome.toLocal8Bit());
     engine = std::make_unique<WebEngine>(GetWindowsDir() + QStringLiteral("engine/"));
-    platform = std::make_unique<Platform>(Platform{*engine, messages, clock, random, screen, settings, beep, mci});
-    server.start();
+    platform = std::make_unique<Platform>(Platform{*engine, messages, clock, random, screen, settings, beep, mci, printing, notifier});
+    server.start(port);
     server.setHtml("/products/evergleambrowser/startup-10.htm", cornerPage("Start", "<p>Welcome</p>"));
     pages(server);
     qputenv("EVERGLEAM_MAKER_SITE", server.url().toLocal8Bit());

@@ -36,8 +36,10 @@ QStringList statusTexts(const QSignalSpy &spy);
 // The real program on the real engine, its maker site pointed at the test's own server.
 struct Browsing
 {
-    // With a data folder given, the browser keeps its files there rather than in a fresh one.
-    explicit Browsing(const std::function<void(HttpServer &)> &pages, const QString &dataHome = {});
+    // With a data folder given, the browser keeps its files there rather than in a fresh one;
+    // with a port, the test's pages are served there, as a run before served them.
+    explicit Browsing(const std::function<void(HttpServer &)> &pages, const QString &dataHome = {},
+                      quint16 port = 0);
 
     FormMain &form() const { return *startup->mainWindow(); }
     BrowserWindowSet &windows() const { return form().browserWindows(); }
@@ -66,6 +68,8 @@ struct Browsing
     QtSettingsStore settings;
     CountingBeep beep;
     ScriptedMci mci;
+    ScriptedPrintSetup printing;
+    RecordingNotifier notifier;
     // Views go before their engine's profile: destroyed in the reverse order.
     std::unique_ptr<WebEngine> engine;
     std::unique_ptr<Platform> platform;

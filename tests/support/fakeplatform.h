@@ -3,15 +3,18 @@
 #include "fakebrowser.h"
 #include "platform/beep.h"
 #include "platform/clock.h"
+#include "platform/desktopnotifier.h"
 #include "platform/mciinterface.h"
 #include "platform/messagebox.h"
 #include "platform/platform.h"
+#include "platform/printsetup.h"
 #include "platform/randomsource.h"
 #include "platform/screenmetrics.h"
 #include "platform/settingsstore.h"
 
 #include <QGuiApplication>
 #include <QHash>
+#include <QPrinter>
 #include <QScreen>
 #include <QRegularExpression>
 #include <QStringList>
@@ -135,6 +138,36 @@ public:
     QStringList sent;
 };
 
+// The print dialog, answered at once: to print into pdfFile when one is given, else cancelled.
+class ScriptedPrintSetup : public PrintSetup
+{
+public:
+    void ask(QPrinter &printer, QWidget *, std::function<void(bool accepted)> done) override
+    {
+        ++asked;
+        if (!pdfFile.isEmpty()) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdfFile);
+        }
+        done(!pdfFile.isEmpty());
+    }
+    QString pdfFile;
+    int asked = 0;
+};
+
+// A desktop whose notification service is there or not, and keeps what it was given.
+class RecordingNotifier : public DesktopNotifier
+{
+public:
+    void notify(const QString &title, const QString &message, std::function<void(bool shown)> done) override
+    {
+        notifications << QStringList{title, message};
+        done(serviceThere);
+    }
+    bool serviceThere = true;
+    QList<QStringList> notifications;
+};
+
 // Every seam with a test double, bundled.
 struct FakePlatform
 {
@@ -146,5 +179,7 @@ struct FakePlatform
     MemorySettings settings;
     CountingBeep beep;
     ScriptedMci mci;
-    Platform platform{browsers, messages, clock, random, screen, settings, beep, mci};
+    ScriptedPrintSetup printing;
+    RecordingNotifier notifier;
+    Platform platform{browsers, messages, clock, random, screen, settings, beep, mci, printing, notifier};
 };

@@ -9,20 +9,20 @@ HttpServer::HttpServer(QObject *parent) : QObject(parent) {}
 
 HttpServer::~HttpServer() = default;
 
-bool HttpServer::start()
+bool HttpServer::start(quint16 port)
 {
-    return listen(std::make_unique<QTcpServer>());
+    return listen(std::make_unique<QTcpServer>(), port);
 }
 
 bool HttpServer::startTls(const QSslConfiguration &tls)
 {
     auto server = std::make_unique<QSslServer>();
     server->setSslConfiguration(tls);
-    return listen(std::move(server));
+    return listen(std::move(server), 0);
 }
 
 // A TLS server has a connection pending only once its handshake is over.
-bool HttpServer::listen(std::unique_ptr<QTcpServer> server)
+bool HttpServer::listen(std::unique_ptr<QTcpServer> server, quint16 port)
 {
     m_server = std::move(server);
     QTcpServer *listening = m_server.get();
@@ -32,7 +32,7 @@ bool HttpServer::listen(std::unique_ptr<QTcpServer> server)
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         }
     });
-    return m_server->listen(QHostAddress::LocalHost);
+    return m_server->listen(QHostAddress::LocalHost, port);
 }
 
 QString HttpServer::url(const QString &path) const
@@ -97,7 +97,10 @@ void HttpServer::respond(QTcpSocket *socket, const Request &request)
             return;
         QByteArray head = "HTTP/1.1 " + QByteArray::number(page.status) + " X\r\nContent-Type: " + page.contentType
             + "\r\nContent-Length: " + QByteArray::number(page.body.size())
-            + "\r\nCache-Control: no-store\r\nConnection: close\r\n";
+            + "\r\nConnection: close\r\n";
+        // Nothing is kept by the browser unless the page says otherwise.
+        if (!page.headers.toLower().contains("cache-control:"))
+            head += "Cache-Control: no-store\r\n";
         if (!page.location.isEmpty())
             head += "Location: " + page.location + "\r\n";
         head += page.headers;

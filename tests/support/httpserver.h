@@ -43,7 +43,8 @@ public:
     explicit HttpServer(QObject *parent = nullptr);
     ~HttpServer() override;
 
-    bool start();
+    // On a port of its own choosing, or on port.
+    bool start(quint16 port = 0);
     // Serves HTTPS with this certificate and key instead.
     bool startTls(const QSslConfiguration &tls);
     QString url(const QString &path = QString()) const;
@@ -60,7 +61,7 @@ private:
     void serve(QTcpSocket *socket);
     void respond(QTcpSocket *socket, const Request &request);
 
-    bool listen(std::unique_ptr<QTcpServer> server);
+    bool listen(std::unique_ptr<QTcpServer> server, quint16 port);
 
     std::unique_ptr<QTcpServer> m_server;
     QHash<QByteArray, Page> m_pages;
