@@ -169,7 +169,7 @@ void TestSiteData::clearing_data()
 }
 
 // Clearing from Ctrl+Shift+Delete's dialog: the cookie a page set is gone, a cached file is
-// fetched anew, the site's remembered answer is gone, and the cards are as they were.
+// fetched anew, the site's remembered answer and zoom are gone, and the cards are as they were.
 void TestSiteData::clearing()
 {
     QFETCH(int, range);
@@ -202,6 +202,8 @@ void TestSiteData::clearing()
     QVERIFY(cacheHolds("/cached.js"));
 
     QVERIFY(b.focusPage());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(b.settings.get(SettingsAppName, "Zoom", "127.0.0.1", {}), "1.1");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
     ClearDataDialog *dialog = nullptr;
     QTRY_VERIFY((dialog = b.form().findChild<ClearDataDialog *>()) && dialog->isVisible());
@@ -226,6 +228,8 @@ void TestSiteData::clearing()
     QVERIFY(load("/cookie.htm", "Cookie set"));
     QCOMPARE(b.server.requestsFor("/cached.js").size(), 2);
     QCOMPARE(answersKept(b), QString());
+    QCOMPARE(b.settings.get(SettingsAppName, "Zoom", "127.0.0.1", {}), QString());
+    QCOMPARE(b.windows().Browser(1)->zoomFactor(), 1.0);
     QVERIFY(cards.open(QIODevice::ReadOnly));
     QCOMPARE(cards.readAll(), cardsBefore);
 }

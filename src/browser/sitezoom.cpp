@@ -63,10 +63,43 @@ void SiteZoom::Zoom(int direction)
             m_settings.remove(SettingsAppName, ZoomSection, *site);
         else
             m_settings.save(SettingsAppName, ZoomSection, *site, QString::number(factor));
-        for (auto shown = m_sites.cbegin(); shown != m_sites.cend(); ++shown) {
-            if (shown.value() == *site)
-                m_windows.Browser(shown.key())->setZoomFactor(factor);
-        }
+        m_chosen.insert(*site, QDateTime::currentDateTime());
+        applyToSite(*site, factor);
     }
     m_statusBar.SetStatusBarText(tr("Zoom %1%").arg(qRound(factor * 100)));
+}
+
+void SiteZoom::applyToSite(const QString &site, double factor)
+{
+    for (auto shown = m_sites.cbegin(); shown != m_sites.cend(); ++shown) {
+        if (shown.value() == site)
+            m_windows.Browser(shown.key())->setZoomFactor(factor);
+    }
+}
+
+BrowsingDataKinds SiteZoom::holds() const
+{
+    return BrowsingData::SiteSettings;
+}
+
+void SiteZoom::clear(BrowsingDataKinds kinds, const QDateTime &since)
+{
+    if (!kinds.testFlag(BrowsingData::SiteSettings))
+        return;
+    if (!since.isValid() || since <= m_started) {
+        m_settings.remove(SettingsAppName, ZoomSection, QString());
+        m_chosen.clear();
+        for (auto shown = m_sites.cbegin(); shown != m_sites.cend(); ++shown)
+            m_windows.Browser(shown.key())->setZoomFactor(1.0);
+        return;
+    }
+    for (auto chosen = m_chosen.begin(); chosen != m_chosen.end();) {
+        if (chosen.value() < since) {
+            ++chosen;
+            continue;
+        }
+        m_settings.remove(SettingsAppName, ZoomSection, chosen.key());
+        applyToSite(chosen.key(), 1.0);
+        chosen = m_chosen.erase(chosen);
+    }
 }

@@ -4,7 +4,7 @@
 
 static QString settingsKey(const QString &section, const QString &key)
 {
-    return section + QLatin1Char('/') + key;
+    return key.isEmpty() ? section : section + QLatin1Char('/') + key;
 }
 
 QString QtSettingsStore::get(const QString &appName, const QString &section, const QString &key,

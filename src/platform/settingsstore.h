@@ -11,7 +11,7 @@ public:
                         const QString &defaultValue) const = 0;
     virtual void save(const QString &appName, const QString &section, const QString &key,
                       const QString &value) = 0;
-    // The key is gone: get gives the default again.
+    // The key is gone: get gives the default again. An empty key removes the whole section.
     virtual void remove(const QString &appName, const QString &section, const QString &key) = 0;
 };
 

@@ -229,6 +229,7 @@ void FormMain::composeSubsystems(const CardsGlobals &cards)
     m_clearing = new BrowsingDataClearing(*m_permissions, *m_statusBar, *this, this);
     m_clearing->add(m_platform.browsers.storedData());
     m_clearing->add(*m_permissions);
+    m_clearing->add(*m_siteZoom);
     m_keys->bind(KeyCommand::ClearBrowsingData, [clearing = m_clearing] { clearing->openDialog(); });
 }
 

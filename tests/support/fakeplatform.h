@@ -86,7 +86,11 @@ public:
     }
     void remove(const QString &app, const QString &section, const QString &key) override
     {
-        values.remove(app + QLatin1Char('/') + section + QLatin1Char('/') + key);
+        const QString name = app + QLatin1Char('/') + section + QLatin1Char('/') + key;
+        if (key.isEmpty())
+            values.removeIf([&name](const auto &value) { return value.key().startsWith(name); });
+        else
+            values.remove(name);
     }
     QHash<QString, QString> values;
 };
