@@ -14,6 +14,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 Startup::Startup(Platform &platform) : m_platform(platform)
 {
 }
@@ -45,7 +47,7 @@ bool Startup::Main(const QList<QUrl> &addresses)
     // Addresses from the command line: the first replaces the start page.
     const QString first = addresses.isEmpty() ? StartPage(makerSite) : addresses.first().toString();
     m_form->browserWindows().currentBrowser()->Navigate(first);
-    openInNewWindows(addresses.mid(1));
+    openInNewWindows(addresses.mid(1), 1);
     return true;
 }
 
@@ -75,11 +77,16 @@ void Startup::OpenHandedOver(const QList<QUrl> &addresses)
     openInNewWindows(addresses);
 }
 
-// Each address opens as a page's request for a new window would.
-void Startup::openInNewWindows(const QList<QUrl> &addresses)
+// Each address opens as a page's request for a new window would, as many as there is room for
+// after those this start opened already.
+void Startup::openInNewWindows(const QList<QUrl> &addresses, qsizetype alreadyOpened)
 {
-    for (const QUrl &address : addresses) {
+    const qsizetype room = MaxOpenedAddresses - alreadyOpened;
+    for (const QUrl &address : addresses.first(std::min(addresses.size(), room))) {
         bool processed = false;
         m_form->browserWindows().NewWindow(NavigationRequest{address.toString()}, &processed);
     }
+    // In the status bar of the window that opened last, the current one now.
+    if (addresses.size() > room)
+        m_form->SetStatusBarText(AddressesLeftOutText(addresses.size() - room));
 }
