@@ -1,6 +1,7 @@
 #include "platform/pagedialogs.h"
 
 #include "platform/dialogscheme.h"
+#include "platform/displayaddress.h"
 
 #include <QBuffer>
 #include <QEventLoop>
@@ -14,7 +15,8 @@ QString siteOf(const QUrl &origin)
 {
     if (origin.host().isEmpty())
         return QObject::tr("This page");
-    return origin.port() < 0 ? origin.host() : QStringLiteral("%1:%2").arg(origin.host()).arg(origin.port());
+    const QString host = DisplayHost(origin.host());
+    return origin.port() < 0 ? host : QStringLiteral("%1:%2").arg(host).arg(origin.port());
 }
 
 } // namespace
