@@ -12,6 +12,7 @@
 #include "shell/startuptexts.h"
 #include "testhome.h"
 #include "widgets/lightcontrol.h"
+#include "widgets/picturebox.h"
 #include "window/formmain.h"
 
 #include <QApplication>
@@ -293,7 +294,19 @@ void TestStartup::tooManyAddresses()
     QCOMPARE(browsers.size(), windows);
     const QString last = atStart > 0 ? QStringLiteral("http://start-20.test/") : QStringLiteral("http://handed-20.test/");
     QCOMPARE(browsers.last()->calls.filter("Navigate"), QStringList{"Navigate " + last});
-    QCOMPARE(startup.mainWindow()->gCurStatusBarText(), status);
+    FormMain &form = *startup.mainWindow();
+    QCOMPARE(form.gCurStatusBarText(), status);
+    if (status.isEmpty())
+        return;
+
+    // The page's own reports cover the word; it comes back once the page has loaded.
+    PictureBox &bar = *form.PicStatusBar;
+    const QImage said = bar.surface().copy();
+    emit browsers.last()->StatusTextChange("Done");
+    emit browsers.last()->ProgressChange(50, 100);
+    QVERIFY(bar.surface() != said);
+    emit browsers.last()->ProgressChange(BrowserControl::ProgressFinished, 100);
+    QCOMPARE(bar.surface(), said);
 }
 
 void TestStartup::handedOverWhileChoosing_data()

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <memory>
 
 Startup::Startup(Platform &platform) : m_platform(platform)
 {
@@ -86,7 +87,25 @@ void Startup::openInNewWindows(const QList<QUrl> &addresses, qsizetype alreadyOp
         bool processed = false;
         m_form->browserWindows().NewWindow(NavigationRequest{address.toString()}, &processed);
     }
-    // In the status bar of the window that opened last, the current one now.
     if (addresses.size() > room)
-        m_form->SetStatusBarText(AddressesLeftOutText(addresses.size() - room));
+        sayLeftOut(addresses.size() - room);
+}
+
+// In the status bar of the window that opened last, the current one now. Its page's own reports
+// ("Opening page", "Done") cover the word at once, so it is said again once that page has loaded,
+// if the window is still the current one.
+void Startup::sayLeftOut(qsizetype count)
+{
+    const QString text = AddressesLeftOutText(count);
+    m_form->SetStatusBarText(text);
+    BrowserControl *browser = m_form->browserWindows().currentBrowser();
+    const auto loaded = std::make_shared<QMetaObject::Connection>();
+    *loaded = QObject::connect(browser, &BrowserControl::ProgressChange, m_form.get(),
+                               [this, browser, text, loaded](int progress) {
+                                   if (progress != BrowserControl::ProgressFinished)
+                                       return;
+                                   QObject::disconnect(*loaded);
+                                   if (m_form->browserWindows().currentBrowser() == browser)
+                                       m_form->SetStatusBarText(text);
+                               });
 }

@@ -36,6 +36,7 @@ public:
 
 private:
     void openInNewWindows(const QList<QUrl> &addresses, qsizetype alreadyOpened = 0);
+    void sayLeftOut(qsizetype count);
 
     Platform &m_platform;
     StartupGlobals m_globals;
