@@ -89,8 +89,7 @@ void TestDisplayAddress::shownOnTheRealEngine_data()
 }
 
 // Typed into the address box and reached through the engine: the address box, the link under the
-// pointer in the status bar, and the bulb's address (its name while the page has no title) all
-// show the host as it is shown.
+// pointer in the status bar, and the bulb's address and name all show the host as it is shown.
 void TestDisplayAddress::shownOnTheRealEngine()
 {
     QFETCH(QString, host);
@@ -98,7 +97,7 @@ void TestDisplayAddress::shownOnTheRealEngine()
     QString port;
     Browsing b([&](HttpServer &s) {
         port = QString::number(QUrl(s.url()).port());
-        s.setHtml("/page", cornerPage("Page", "<a id=corner href='http://" + host.toUtf8() + ":" + port.toUtf8() + "/next'>next</a>"));
+        s.setHtml("/page", cornerPage("", "<a id=corner href='http://" + host.toUtf8() + ":" + port.toUtf8() + "/next'>next</a>"));
     });
     QVERIFY(b.ok);
     QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
@@ -112,6 +111,9 @@ void TestDisplayAddress::shownOnTheRealEngine()
     QCOMPARE(b.form().EditUrl->text(), address);
     const BrowserWindow &record = b.record();
     QCOMPARE(record.Bulb(record.LastBulb).URL, address);
+    // The engine names an untitled page by its address, by the same rule: so do the caption and
+    // the bulb.
+    QCOMPARE(record.Bulb(record.LastBulb).Title, shown + ":" + port + "/page");
 
     // The pointer comes onto the link from elsewhere on the page, as a hand moves it.
     QTest::mouseMove(b.page(), QPoint(320, 200));

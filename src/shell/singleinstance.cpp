@@ -54,7 +54,7 @@ bool fromThisUser(const QLocalSocket &socket)
 // Without a runtime folder (XDG_RUNTIME_DIR unset, and the fallback in the shared /tmp refused
 // because another user could make it first) the lock and the socket go into the user's data
 // area, in a folder as private as a runtime folder: a real folder, the user's own, 0700.
-QString PrivateFolder(const QString &path)
+QString privateFolder(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);
     if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
@@ -73,7 +73,7 @@ QString InstanceSocketPath()
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty())
-        folder = PrivateFolder(GetWindowsDir() + QStringLiteral("instance"));
+        folder = privateFolder(GetWindowsDir() + QStringLiteral("instance"));
     if (folder.isEmpty())
         return {};
     const QString files = UserFilesDir() + QLatin1Char('\n')
