@@ -3,6 +3,8 @@
 #include "platform/displayaddress.h"
 
 #include <QLineEdit>
+#include <QNetworkProxy>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -82,9 +84,11 @@ void TestDisplayAddress::shownOnTheRealEngine_data()
 {
     QTest::addColumn<QString>("host");
     QTest::addColumn<QString>("shown");
-    // The engine takes every name under "localhost" for this machine.
-    QTest::newRow("a Cyrillic letter in a Latin name") << u"p\u0430ypal.localhost"_qs << "xn--pypal-4ve.localhost";
-    QTest::newRow("Cyrillic letters that look Latin") << u"\u0430\u0440\u0440\u04cf\u0435.localhost"_qs << "xn--80ak6aa92e.localhost";
+    // Names under "com", which Qt itself would show in their own letters.
+    QTest::newRow("a Cyrillic letter in a Latin name") << u"p\u0430ypal.com"_qs << "xn--pypal-4ve.com";
+    QTest::newRow("Cyrillic letters that look Latin") << u"\u0430\u0440\u0440\u04cf\u0435.com"_qs << "xn--80ak6aa92e.com";
+    // A name under "localhost", which Qt itself would show in ASCII; the engine takes it for this
+    // machine.
     QTest::newRow("one script") << u"bücher.localhost"_qs << u"bücher.localhost"_qs;
 }
 
@@ -94,31 +98,40 @@ void TestDisplayAddress::shownOnTheRealEngine()
 {
     QFETCH(QString, host);
     QFETCH(QString, shown);
-    QString port;
+    const QString ace = QString::fromLatin1(QUrl::toAce(host));
+    QString site;
     Browsing b([&](HttpServer &s) {
-        port = QString::number(QUrl(s.url()).port());
-        s.setHtml("/page", cornerPage("", "<a id=corner href='http://" + host.toUtf8() + ":" + port.toUtf8() + "/next'>next</a>"));
+        // Other names reach the test's server as its proxy, which is asked for whole addresses.
+        const bool local = host.endsWith(".localhost");
+        const QString port = QString::number(QUrl(s.url()).port());
+        site = local ? host + ":" + port : host;
+        const QByteArray page = cornerPage("", "<a id=corner href='http://" + site.toUtf8() + "/next'>next</a>");
+        s.setHtml("/page", page);
+        s.setHtml("http://" + ace.toUtf8() + "/page", page);
+        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", quint16(port.toUInt())));
     });
+    const auto noProxy = qScopeGuard([] { QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy); });
     QVERIFY(b.ok);
     QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
     QSignalSpy statusTexts(b.windows().Browser(1), &BrowserControl::StatusTextChange);
 
-    const QString address = "http://" + shown + ":" + port + "/page";
-    b.form().EditUrl->setText("http://" + host + ":" + port + "/page");
+    const QString shownSite = QString(site).replace(host, shown);
+    const QString address = "http://" + shownSite + "/page";
+    b.form().EditUrl->setText("http://" + site + "/page");
     QTest::keyClick(b.form().EditUrl, Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(b.server.requestsFor("/ready").size() == 2, LoadTimeout);
-    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    // Untitled, the page is named by its address once it is there.
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle() && b.form().windowTitle().contains("/page"), LoadTimeout);
     QCOMPARE(b.form().EditUrl->text(), address);
     const BrowserWindow &record = b.record();
     QCOMPARE(record.Bulb(record.LastBulb).URL, address);
     // The engine names an untitled page by its address, by the same rule: so do the caption and
     // the bulb.
-    QCOMPARE(record.Bulb(record.LastBulb).Title, shown + ":" + port + "/page");
+    QCOMPARE(record.Bulb(record.LastBulb).Title, shownSite + "/page");
 
     // The pointer comes onto the link from elsewhere on the page, as a hand moves it.
     QTest::mouseMove(b.page(), QPoint(320, 200));
     QTest::mouseMove(b.page(), QPoint(40, 40));
-    const QString link = "http://" + shown + ":" + port + "/next";
+    const QString link = "http://" + shownSite + "/next";
     QTRY_VERIFY2_WITH_TIMEOUT(statusTexts.contains(QVariantList{link}), qPrintable(QDebug::toString(statusTexts)), LoadTimeout);
     for (const QVariantList &text : std::as_const(statusTexts)) {
         if (host != shown)
