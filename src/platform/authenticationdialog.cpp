@@ -1,6 +1,7 @@
 #include "platform/authenticationdialog.h"
 
 #include "platform/appnames.h"
+#include "platform/displayaddress.h"
 
 #include <QAuthenticator>
 #include <QDialog>
@@ -17,7 +18,7 @@ void AskForCredentials(QWidget *parent, const QUrl &url, QAuthenticator *authent
     auto *form = new QFormLayout(&dialog);
     const QString realm = authenticator->realm().toHtmlEscaped();
     auto *prompt = new QLabel(QObject::tr("%1 asks for a user name and password%2.")
-                                  .arg(url.host().toHtmlEscaped(),
+                                  .arg(DisplayHost(url.host()).toHtmlEscaped(),
                                        realm.isEmpty() ? QString() : QObject::tr(" for \"%1\"").arg(realm)));
     prompt->setTextFormat(Qt::RichText);
     prompt->setWordWrap(true);

@@ -1,6 +1,7 @@
 #include "platform/certificatepages.h"
 
 #include "platform/dialogscheme.h"
+#include "platform/displayaddress.h"
 
 #include <QUuid>
 
@@ -36,7 +37,7 @@ QString CertificatePages::page(const Problem &problem)
 {
     const QString secret = QUuid::createUuid().toString(QUuid::Id128);
     m_problems.insert(secret, problem);
-    const QString site = problem.url.host().toHtmlEscaped();
+    const QString site = DisplayHost(problem.url.host()).toHtmlEscaped();
     QString proceed;
     if (problem.overridable) {
         proceed = QStringLiteral("<a class='unsafe' href='%1'>%2</a>")

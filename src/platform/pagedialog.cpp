@@ -1,5 +1,7 @@
 #include "platform/pagedialog.h"
 
+#include "platform/displayaddress.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
@@ -13,7 +15,8 @@ QString SiteOf(const QUrl &origin)
 {
     if (origin.host().isEmpty())
         return PageDialog::tr("This page");
-    return origin.port() < 0 ? origin.host() : QStringLiteral("%1:%2").arg(origin.host()).arg(origin.port());
+    const QString host = DisplayHost(origin.host());
+    return origin.port() < 0 ? host : QStringLiteral("%1:%2").arg(host).arg(origin.port());
 }
 
 PageDialog::PageDialog(Kind kind, const QString &site, const QString &message, const QString &defaultText,

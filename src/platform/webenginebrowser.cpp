@@ -1,6 +1,7 @@
 #include "platform/webenginebrowser.h"
 
 #include "platform/addresstext.h"
+#include "platform/displayaddress.h"
 #include "platform/authenticationdialog.h"
 #include "platform/browserpage.h"
 #include "platform/downloadsaver.h"
@@ -100,10 +101,11 @@ WebEngineBrowser::WebEngineBrowser(WebEngine &engine, QWebEngineView *view)
         m_watch->cancel();
         m_historyRequested = false;
         m_engine.storedData().noteVisit(url);
-        emit AddressChange(url.toString(), false);
+        emit AddressChange(DisplayAddress(url), false);
     });
     // The status bar shows the address of the link under the pointer, and nothing once it leaves.
-    connect(m_page, &QWebEnginePage::linkHovered, this, &BrowserControl::StatusTextChange);
+    connect(m_page, &QWebEnginePage::linkHovered, this,
+            [this](const QString &url) { emit StatusTextChange(DisplayAddress(QUrl(url))); });
     connect(m_page->action(QWebEnginePage::Back), &QAction::changed, this,
             [this] { updateCommandState(CommandBack, QWebEnginePage::Back, m_backEnabled); });
     connect(m_page->action(QWebEnginePage::Forward), &QAction::changed, this,
@@ -130,7 +132,7 @@ WebEngineBrowser::WebEngineBrowser(WebEngine &engine, QWebEngineView *view)
     connect(m_dialogs, &PageDialogs::stayed, this, [this] {
         m_requested.reset();
         m_historyRequested = false;
-        emit AddressChange(m_page->url().toString(), false);
+        emit AddressChange(DisplayAddress(m_page->url()), false);
     });
     connect(&m_framesQuiet, &QTimer::timeout, this, [this] {
         if (!m_page->isLoading())
@@ -182,7 +184,7 @@ void WebEngineBrowser::onNavigationRequest(const QUrl &url, QWebEnginePage::Navi
         request.PostData = m_submittedForm->body;
         request.Headers = QStringLiteral("Content-Type: %1\r\n").arg(m_submittedForm->contentType);
     }
-    request.URL = problem ? problem->url.toString() : url.toString();
+    request.URL = DisplayAddress(problem ? problem->url : url);
     m_submittedForm.reset();
 
     if (isMainFrame)
@@ -236,7 +238,7 @@ void WebEngineBrowser::onPageReport(const QJsonObject &report)
         if (url.scheme() == QStringLiteral("about"))
             return;
         m_frameNavigations.removeOne(url);
-        emit NavigateComplete(url.toString());
+        emit NavigateComplete(DisplayAddress(url));
         endNavigations(1);
         watchFrames();
     } else if (kind == QStringLiteral("formSubmitted")
@@ -256,7 +258,7 @@ void WebEngineBrowser::onLoadFinished(bool ok)
 {
     noteRenderer();
     if (ok || m_interruption == Interruption::None) {
-        emit NavigateComplete(m_page->url().toString());
+        emit NavigateComplete(DisplayAddress(m_page->url()));
         // The engine tells a title only when it changes: a page visited again would otherwise
         // leave the bulb of its visit without one.
         emit TitleChange(m_page->title());
@@ -275,7 +277,7 @@ void WebEngineBrowser::onLoadFinished(bool ok)
         return;
     m_requested.reset();
     m_dialogs->pageStayed();
-    emit AddressChange(m_page->url().toString(), false);
+    emit AddressChange(DisplayAddress(m_page->url()), false);
     if (m_afterLoad)
         std::exchange(m_afterLoad, nullptr)();
 }
@@ -327,12 +329,12 @@ void WebEngineBrowser::onNewWindowRequested(QWebEngineNewWindowRequest &request)
 {
     const bool fromMenu = m_page->openingFromMenu();
     if (!request.isUserInitiated() && !fromMenu) {
-        emit StatusTextChange(tr("Pop-up window blocked: %1").arg(request.requestedUrl().toString()));
+        emit StatusTextChange(tr("Pop-up window blocked: %1").arg(DisplayAddress(request.requestedUrl())));
         return;
     }
     m_engine.setPendingNewWindow(&request, fromMenu);
     bool processed = false;
-    emit NewWindow(NavigationRequest{request.requestedUrl().toString()}, &processed);
+    emit NewWindow(NavigationRequest{DisplayAddress(request.requestedUrl())}, &processed);
     m_engine.setPendingNewWindow(nullptr, false);
 }
 

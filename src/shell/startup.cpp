@@ -14,6 +14,9 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <memory>
+
 Startup::Startup(Platform &platform) : m_platform(platform)
 {
 }
@@ -45,7 +48,7 @@ bool Startup::Main(const QList<QUrl> &addresses)
     // Addresses from the command line: the first replaces the start page.
     const QString first = addresses.isEmpty() ? StartPage(makerSite) : addresses.first().toString();
     m_form->browserWindows().currentBrowser()->Navigate(first);
-    openInNewWindows(addresses.mid(1));
+    openInNewWindows(addresses.mid(1), 1);
     return true;
 }
 
@@ -75,11 +78,34 @@ void Startup::OpenHandedOver(const QList<QUrl> &addresses)
     openInNewWindows(addresses);
 }
 
-// Each address opens as a page's request for a new window would.
-void Startup::openInNewWindows(const QList<QUrl> &addresses)
+// Each address opens as a page's request for a new window would, as many as there is room for
+// after those this start opened already.
+void Startup::openInNewWindows(const QList<QUrl> &addresses, qsizetype alreadyOpened)
 {
-    for (const QUrl &address : addresses) {
+    const qsizetype room = MaxOpenedAddresses - alreadyOpened;
+    for (const QUrl &address : addresses.first(std::min(addresses.size(), room))) {
         bool processed = false;
         m_form->browserWindows().NewWindow(NavigationRequest{address.toString()}, &processed);
     }
+    if (addresses.size() > room)
+        sayLeftOut(addresses.size() - room);
+}
+
+// In the status bar of the window that opened last, the current one now. Its page's own reports
+// ("Opening page", "Done") cover the word at once, so it is said again once that page has loaded,
+// if the window is still the current one.
+void Startup::sayLeftOut(qsizetype count)
+{
+    const QString text = AddressesLeftOutText(count);
+    m_form->SetStatusBarText(text);
+    BrowserControl *browser = m_form->browserWindows().currentBrowser();
+    const auto loaded = std::make_shared<QMetaObject::Connection>();
+    *loaded = QObject::connect(browser, &BrowserControl::ProgressChange, m_form.get(),
+                               [this, browser, text, loaded](int progress) {
+                                   if (progress != BrowserControl::ProgressFinished)
+                                       return;
+                                   QObject::disconnect(*loaded);
+                                   if (m_form->browserWindows().currentBrowser() == browser)
+                                       m_form->SetStatusBarText(text);
+                               });
 }

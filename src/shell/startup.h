@@ -15,22 +15,28 @@ struct Platform;
 class Startup
 {
 public:
+    // A start opens at most this many of its addresses, each in a browser window of its own:
+    // hundreds of windows at once would bury the program. The status bar tells how many more
+    // there were.
+    static constexpr qsizetype MaxOpenedAddresses = 20;
+
     explicit Startup(Platform &platform);
     ~Startup();
 
     // False when start-up failed; the main window was then never shown and is closed. With
     // addresses, the first takes the start page's place and each further one opens in a new
-    // browser window.
+    // browser window, up to MaxOpenedAddresses in all.
     bool Main(const QList<QUrl> &addresses = {});
     // Addresses handed over by a later start of the program: each opens in a new browser window,
-    // and the main window comes forward.
+    // up to MaxOpenedAddresses, and the main window comes forward.
     void OpenHandedOver(const QList<QUrl> &addresses);
 
     const StartupGlobals &globals() const { return m_globals; }
     FormMain *mainWindow() const { return m_form.get(); }
 
 private:
-    void openInNewWindows(const QList<QUrl> &addresses);
+    void openInNewWindows(const QList<QUrl> &addresses, qsizetype alreadyOpened = 0);
+    void sayLeftOut(qsizetype count);
 
     Platform &m_platform;
     StartupGlobals m_globals;
