@@ -2,11 +2,38 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QUrl>
 #include <QVBoxLayout>
+
+QString SiteName(const QUrl &origin)
+{
+    if (origin.host().isEmpty())
+        return PageDialog::tr("This page");
+    return origin.port() < 0 ? origin.host() : QStringLiteral("%1:%2").arg(origin.host()).arg(origin.port());
+}
+
+QString ReadableText(const QString &text)
+{
+    qsizetype end = qMin(text.size(), qsizetype(PageDialog::TextMax));
+    // The line break after the last line shown, if there are more lines.
+    qsizetype lineEnd = -1;
+    for (int line = 0; line < PageDialog::TextMaxLines; ++line) {
+        lineEnd = text.indexOf(QLatin1Char('\n'), lineEnd + 1);
+        if (lineEnd < 0)
+            break;
+    }
+    if (lineEnd >= 0)
+        end = qMin(end, lineEnd);
+    // A character of two halves is kept whole or not at all.
+    if (end < text.size() && end > 0 && text.at(end - 1).isHighSurrogate())
+        --end;
+    return end == text.size() ? text : text.left(end) + QChar(0x2026);
+}
 
 PageDialog::PageDialog(Kind kind, const QString &site, const QString &message, const QString &defaultText,
                        bool offerToStop, QWidget *view)
@@ -19,14 +46,16 @@ PageDialog::PageDialog(Kind kind, const QString &site, const QString &message, c
     hide();
 
     auto *layout = new QVBoxLayout(this);
-    auto *heading = new QLabel(kind == Kind::Leave ? tr("Leave this page?") : tr("%1 says:").arg(site));
+    auto *heading = new QLabel(kind == Kind::Leave    ? tr("Leave this page?")
+                               : kind == Kind::SignIn ? tr("Sign in to %1").arg(site)
+                                                      : tr("%1 says:").arg(site));
     heading->setTextFormat(Qt::PlainText);
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
     layout->addWidget(heading);
 
-    auto *body = new QLabel(kind == Kind::Leave ? tr("Changes you made may not be saved.") : message);
+    auto *body = new QLabel(kind == Kind::Leave ? tr("Changes you made may not be saved.") : ReadableText(message));
     // A page's text is shown as it is: no markup of its own can dress the dialog up.
     body->setTextFormat(Qt::PlainText);
     body->setWordWrap(true);
@@ -37,6 +66,14 @@ PageDialog::PageDialog(Kind kind, const QString &site, const QString &message, c
         m_field = new QLineEdit(defaultText);
         m_field->selectAll();
         layout->addWidget(m_field);
+    } else if (kind == Kind::SignIn) {
+        auto *fields = new QFormLayout;
+        m_field = new QLineEdit;
+        m_password = new QLineEdit;
+        m_password->setEchoMode(QLineEdit::Password);
+        fields->addRow(tr("User name:"), m_field);
+        fields->addRow(tr("Password:"), m_password);
+        layout->addLayout(fields);
     }
     if (offerToStop) {
         m_stop = new QCheckBox(tr("Don't let this page show more dialogs"));
@@ -49,7 +86,8 @@ PageDialog::PageDialog(Kind kind, const QString &site, const QString &message, c
         ok = buttons->addButton(tr("Leave"), QDialogButtonBox::AcceptRole);
         buttons->addButton(tr("Stay"), QDialogButtonBox::RejectRole);
     } else {
-        ok = buttons->addButton(QDialogButtonBox::Ok);
+        ok = kind == Kind::SignIn ? buttons->addButton(tr("Sign in"), QDialogButtonBox::AcceptRole)
+                                  : buttons->addButton(QDialogButtonBox::Ok);
         if (kind != Kind::Alert)
             buttons->addButton(QDialogButtonBox::Cancel);
     }
@@ -82,6 +120,11 @@ void PageDialog::dismiss()
 QString PageDialog::text() const
 {
     return m_field ? m_field->text() : QString();
+}
+
+QString PageDialog::password() const
+{
+    return m_password ? m_password->text() : QString();
 }
 
 bool PageDialog::stopRequested() const

@@ -4,17 +4,31 @@
 
 class QCheckBox;
 class QLineEdit;
+class QUrl;
 
-// One alert, confirm, prompt or leave prompt of a page, shown over the page's own view. It
-// is no window of its own and holds up nothing but the page that waits for its answer.
+// Who asks, as a dialog names it: the host, with its port when it has one.
+QString SiteName(const QUrl &origin);
+
+// A page's text as a dialog shows it: at most PageDialog::TextMax characters and
+// PageDialog::TextMaxLines lines, with an ellipsis where it was cut.
+QString ReadableText(const QString &text);
+
+// One alert, confirm, prompt, leave prompt or sign-in of a page, shown over the page's own
+// view. It is no window of its own and holds up nothing but the page that waits for its answer.
 class PageDialog : public QFrame
 {
     Q_OBJECT
 public:
-    enum class Kind { Alert, Confirm, Prompt, Leave };
+    enum class Kind { Alert, Confirm, Prompt, Leave, SignIn };
 
     static constexpr int MaxWidth = 440;
     static constexpr int Margin = 16;
+    // A page's text is shown up to this many characters and lines.
+    static constexpr int TextMax = 800;
+    static constexpr int TextMaxLines = 15;
+    // What a page's script announces of a text: one character more than is shown tells that
+    // there was more.
+    static constexpr int AnnouncedTextMax = TextMax + 1;
 
     // site is who asks; offerToStop adds the choice to stop the page's dialogs.
     PageDialog(Kind kind, const QString &site, const QString &message, const QString &defaultText, bool offerToStop,
@@ -25,7 +39,9 @@ public:
     // Ends the dialog as Cancel does, without the user's answer.
     void dismiss();
 
+    // The prompt's text, or the user name of a sign-in.
     QString text() const;
+    QString password() const;
     bool stopRequested() const;
 
 signals:
@@ -41,6 +57,7 @@ private:
     void place();
 
     QLineEdit *m_field = nullptr;
+    QLineEdit *m_password = nullptr;
     QCheckBox *m_stop = nullptr;
     QWidget *m_default = nullptr;
     bool m_done = false;

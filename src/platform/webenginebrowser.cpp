@@ -1,11 +1,11 @@
 #include "platform/webenginebrowser.h"
 
 #include "platform/addresstext.h"
-#include "platform/authenticationdialog.h"
 #include "platform/browserpage.h"
 #include "platform/downloadsaver.h"
 #include "platform/fullscreenview.h"
 #include "platform/pagedialogs.h"
+#include "platform/pagesignin.h"
 #include "platform/rendererwatch.h"
 #include "platform/webengine.h"
 
@@ -60,7 +60,8 @@ WebEngineBrowser::WebEngineBrowser(WebEngine &engine, QWebEngineView *view)
       m_engine(engine),
       m_view(view),
       m_dialogs(new PageDialogs(engine.dialogScheme(), view)),
-      m_page(new BrowserPage(engine.profile(), engine.reportToken(), *m_dialogs, view)),
+      m_signIn(new PageSignIn(view)),
+      m_page(new BrowserPage(engine.profile(), engine.reportToken(), engine.dialogToken(), *m_dialogs, view)),
       m_watch(new RendererWatch(*m_page, engine, this))
 {
     m_view->hide();
@@ -112,12 +113,15 @@ WebEngineBrowser::WebEngineBrowser(WebEngine &engine, QWebEngineView *view)
             [this](const QUrl &origin, QWebEnginePage::Feature feature) {
                 m_page->setFeaturePermission(origin, feature, QWebEnginePage::PermissionDeniedByUser);
             });
-    connect(m_page, &QWebEnginePage::authenticationRequired, m_view,
-            [this](const QUrl &url, QAuthenticator *authenticator) { AskForCredentials(m_view, url, authenticator); });
-    connect(m_page, &QWebEnginePage::proxyAuthenticationRequired, m_view,
-            [this](const QUrl &, QAuthenticator *authenticator, const QString &proxyHost) {
-                AskForCredentials(m_view, QUrl(QStringLiteral("http://") + proxyHost), authenticator);
+    connect(m_page, &QWebEnginePage::authenticationRequired, m_signIn,
+            [this](const QUrl &url, QAuthenticator *authenticator) {
+                m_signIn->ask(url, authenticator->realm(), authenticator);
             });
+    connect(m_page, &QWebEnginePage::proxyAuthenticationRequired, m_signIn,
+            [this](const QUrl &, QAuthenticator *authenticator, const QString &proxyHost) {
+                m_signIn->askForProxy(proxyHost, authenticator->realm(), authenticator);
+            });
+    connect(m_signIn, &PageSignIn::askAgain, this, &WebEngineBrowser::Refresh);
     connect(m_dialogs, &PageDialogs::openChanged, m_watch, &RendererWatch::setPaused);
     connect(m_dialogs, &PageDialogs::stayed, this, [this] {
         m_requested.reset();
@@ -157,6 +161,7 @@ void WebEngineBrowser::onNavigationRequest(const QUrl &url, QWebEnginePage::Navi
     NavigationRequest request;
     bool byUser = false;
     if (isMainFrame) {
+        m_signIn->pageLeft();
         if (m_requested && sameAddress(addressOf(m_requested->URL), url)) {
             request = *m_requested;
             byUser = true;
@@ -198,6 +203,7 @@ void WebEngineBrowser::onActionTriggered(QWebEnginePage::WebAction action)
     case QWebEnginePage::Reload:
     case QWebEnginePage::ReloadAndBypassCache:
         m_dialogs->pageLeft();
+        m_signIn->pageLeft();
         noteRenderer();
         m_watch->check([this, action] { m_page->triggerAction(action); });
         break;
@@ -205,6 +211,7 @@ void WebEngineBrowser::onActionTriggered(QWebEnginePage::WebAction action)
         m_interruption = Interruption::Stopped;
         noteRenderer();
         m_dialogs->close();
+        m_signIn->close();
         m_watch->check([] {});
         break;
     default:
@@ -230,11 +237,8 @@ void WebEngineBrowser::onPageReport(const QJsonObject &report)
         emit NavigateComplete(url.toString());
         endNavigations(1);
         watchFrames();
-    } else if (kind == QStringLiteral("formSubmitted")
-               && report.value(QStringLiteral("method")).toString() == QStringLiteral("post")) {
-        m_submittedForm = SubmittedForm{QUrl(report.value(QStringLiteral("action")).toString()),
-                                        report.value(QStringLiteral("body")).toString().toUtf8(),
-                                        report.value(QStringLiteral("contentType")).toString()};
+    } else if (kind == QStringLiteral("formSubmitted")) {
+        m_submittedForm = SubmittedFormFromReport(report);
     }
 }
 
@@ -420,6 +424,7 @@ void WebEngineBrowser::onRenderProcessTerminated()
     m_rendererPid = 0;
     m_interruption = Interruption::Crashed;
     m_dialogs->close();
+    m_signIn->pageLeft();
     std::function<void()> again = m_watch->takeRetry();
     m_watch->cancel();
     m_page->QWebEnginePage::triggerAction(QWebEnginePage::Stop);
@@ -485,6 +490,7 @@ void WebEngineBrowser::Navigate(const NavigationRequest &request)
 void WebEngineBrowser::userLoads(const std::function<void()> &load)
 {
     m_dialogs->pageLeft();
+    m_signIn->pageLeft();
     noteRenderer();
     load();
     showViewOnceNavigated();

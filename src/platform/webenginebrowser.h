@@ -2,6 +2,7 @@
 
 #include "platform/browsercontrol.h"
 #include "platform/certificatepages.h"
+#include "platform/submittedform.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -13,6 +14,7 @@
 class BrowserPage;
 class FullScreenView;
 class PageDialogs;
+class PageSignIn;
 class QJsonObject;
 class QWebEngineCertificateError;
 class QWebEngineDownloadRequest;
@@ -66,13 +68,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct SubmittedForm
-    {
-        QUrl action;
-        QByteArray body;
-        QString contentType;
-    };
-
     void onNavigationRequest(const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame);
     void onActionTriggered(QWebEnginePage::WebAction action);
     void onPageReport(const QJsonObject &report);
@@ -96,6 +91,7 @@ private:
     WebEngine &m_engine;
     QWebEngineView *m_view;
     PageDialogs *m_dialogs;
+    PageSignIn *m_signIn;
     BrowserPage *m_page;
     RendererWatch *m_watch;
     QPointer<FullScreenView> m_fullScreen;
