@@ -693,7 +693,9 @@ void TestHostilePages::signInLoop()
                   steps.check(b.server.requestsFor("/answer").size() == (pageStays ? 1 : 0), "the page went on");
                   b.go("/loop.htm");
               })
-        .then([&] { return box = signInBox(b); }, [&] { signIn(box, "elf", "cocoa"); })
+        // The page that was left may ask once more before it goes; the new one asks anew.
+        .then([&] { return b.form().windowTitle().startsWith("Loop") && (box = signInBox(b)); },
+              [&] { signIn(box, "elf", "cocoa"); })
         .then([&] { return lastAnswer(b.server) == "0"; }, [&] { steps.check(!signInBox(b), "a box is left"); });
     steps.start();
     QTRY_VERIFY_WITH_TIMEOUT(steps.over(), 6 * LoadTimeout);

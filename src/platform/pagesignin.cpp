@@ -104,6 +104,12 @@ void PageSignIn::pageLeft()
     m_lastAnswer.reset();
 }
 
+void PageSignIn::documentChanged()
+{
+    ++m_generation;
+    closeQuietly();
+}
+
 void PageSignIn::close()
 {
     if (m_open)

@@ -34,6 +34,9 @@ public:
     void pageLeft();
     // Stop: the open box closes as Cancel does.
     void close();
+    // A new document replaced the page: what the page that was asked for no longer matters, but
+    // a refusal holds on.
+    void documentChanged();
 
 signals:
     // The page asked while its view was hidden, which is now shown.

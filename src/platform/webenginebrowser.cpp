@@ -228,6 +228,7 @@ void WebEngineBrowser::onPageReport(const QJsonObject &report)
     if (kind == QStringLiteral("document")) {
         m_watch->cancel();
         m_dialogs->documentChanged();
+        m_signIn->documentChanged();
     } else if (kind == QStringLiteral("frameLoaded")) {
         const QUrl url(report.value(QStringLiteral("url")).toString());
         // A frame's first, empty document was never asked for.
