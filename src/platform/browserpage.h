@@ -8,12 +8,14 @@ class QWebEngineDownloadRequest;
 
 // A page that reports every navigation request, which it always lets through, the
 // authenticated reports of the page-reporter script, and every action triggered on it. Its
-// script dialogs are shown by its PageDialogs, without the engine waiting for them.
+// script dialogs are shown by its PageDialogs, without the engine waiting for them. The reports
+// and the dialogs' announcements each carry a token of their own.
 class BrowserPage : public QWebEnginePage
 {
     Q_OBJECT
 public:
-    BrowserPage(QWebEngineProfile *profile, const QString &reportToken, PageDialogs &dialogs, QObject *parent);
+    BrowserPage(QWebEngineProfile *profile, const QString &reportToken, const QString &dialogToken,
+                PageDialogs &dialogs, QObject *parent);
 
     void triggerAction(WebAction action, bool checked = false) override;
     // True while a link is being opened from the page's menu: a window it asks for is the user's.
@@ -43,6 +45,7 @@ private:
     bool announceDialog(const QUrl &securityOrigin, const QString &announcement);
 
     QString m_reportToken;
+    QString m_dialogToken;
     PageDialogs &m_dialogs;
     bool m_openingFromMenu = false;
 };

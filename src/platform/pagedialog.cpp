@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,24 @@ QString SiteOf(const QUrl &origin)
         return PageDialog::tr("This page");
     const QString host = DisplayHost(origin.host());
     return origin.port() < 0 ? host : QStringLiteral("%1:%2").arg(host).arg(origin.port());
+}
+
+QString ReadableText(const QString &text)
+{
+    qsizetype end = qMin(text.size(), qsizetype(PageDialog::TextMax));
+    // The line break after the last line shown, if there are more lines.
+    qsizetype lineEnd = -1;
+    for (int line = 0; line < PageDialog::TextMaxLines; ++line) {
+        lineEnd = text.indexOf(QLatin1Char('\n'), lineEnd + 1);
+        if (lineEnd < 0)
+            break;
+    }
+    if (lineEnd >= 0)
+        end = qMin(end, lineEnd);
+    // A character of two halves is kept whole or not at all.
+    if (end < text.size() && end > 0 && text.at(end - 1).isHighSurrogate())
+        --end;
+    return end == text.size() ? text : text.left(end) + QChar(0x2026);
 }
 
 PageDialog::PageDialog(Kind kind, const QString &site, const QString &message, const QString &defaultText,
@@ -35,6 +54,8 @@ PageDialog::PageDialog(Kind kind, const QString &site, const QString &message, c
         title = tr("Leave this page?");
     else if (kind == Kind::Permission)
         title = tr("%1 wants to %2").arg(site, message);
+    else if (kind == Kind::SignIn)
+        title = tr("Sign in to %1").arg(site);
     auto *heading = new QLabel(title);
     heading->setWordWrap(true);
     heading->setTextFormat(Qt::PlainText);
@@ -44,7 +65,7 @@ PageDialog::PageDialog(Kind kind, const QString &site, const QString &message, c
     layout->addWidget(heading);
 
     if (kind != Kind::Permission) {
-        auto *body = new QLabel(kind == Kind::Leave ? tr("Changes you made may not be saved.") : message);
+        auto *body = new QLabel(kind == Kind::Leave ? tr("Changes you made may not be saved.") : ReadableText(message));
         // A page's text is shown as it is: no markup of its own can dress the dialog up.
         body->setTextFormat(Qt::PlainText);
         body->setWordWrap(true);
@@ -56,6 +77,14 @@ PageDialog::PageDialog(Kind kind, const QString &site, const QString &message, c
         m_field = new QLineEdit(defaultText);
         m_field->selectAll();
         layout->addWidget(m_field);
+    } else if (kind == Kind::SignIn) {
+        auto *fields = new QFormLayout;
+        m_field = new QLineEdit;
+        m_password = new QLineEdit;
+        m_password->setEchoMode(QLineEdit::Password);
+        fields->addRow(tr("User name:"), m_field);
+        fields->addRow(tr("Password:"), m_password);
+        layout->addLayout(fields);
     }
     if (offerToStop) {
         m_stop = new QCheckBox(tr("Don't let this page show more dialogs"));
@@ -72,7 +101,8 @@ PageDialog::PageDialog(Kind kind, const QString &site, const QString &message, c
         ok = buttons->addButton(tr("Allow"), QDialogButtonBox::AcceptRole);
         cancel = buttons->addButton(tr("Block"), QDialogButtonBox::RejectRole);
     } else {
-        ok = buttons->addButton(QDialogButtonBox::Ok);
+        ok = kind == Kind::SignIn ? buttons->addButton(tr("Sign in"), QDialogButtonBox::AcceptRole)
+                                  : buttons->addButton(QDialogButtonBox::Ok);
         if (kind != Kind::Alert)
             buttons->addButton(QDialogButtonBox::Cancel);
     }
@@ -108,6 +138,11 @@ void PageDialog::dismiss()
 QString PageDialog::text() const
 {
     return m_field ? m_field->text() : QString();
+}
+
+QString PageDialog::password() const
+{
+    return m_password ? m_password->text() : QString();
 }
 
 bool PageDialog::stopRequested() const

@@ -28,7 +28,9 @@ public:
 
     // Null until the first instance has been made.
     QWebEngineProfile *profile() const { return m_profile; }
+    // What the program's own scripts put before their reports and their dialogs' announcements.
     const QString &reportToken() const { return m_reportToken; }
+    const QString &dialogToken() const { return m_dialogToken; }
     DialogSchemeHandler &dialogScheme() const { return *m_dialogScheme; }
 
     // A page's request for a new window, while the program decides where it opens. The page
@@ -59,6 +61,7 @@ private:
     QWebEngineProfile *m_profile = nullptr;
     DialogSchemeHandler *m_dialogScheme = nullptr;
     QString m_reportToken;
+    QString m_dialogToken;
     QWebEngineNewWindowRequest *m_pendingNewWindow = nullptr;
     bool m_pendingFromUser = false;
     QSet<qint64> m_endedRenderers;

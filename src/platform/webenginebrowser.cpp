@@ -2,11 +2,11 @@
 
 #include "platform/addresstext.h"
 #include "platform/displayaddress.h"
-#include "platform/authenticationdialog.h"
 #include "platform/browserpage.h"
 #include "platform/downloadsaver.h"
 #include "platform/fullscreenview.h"
 #include "platform/pagedialogs.h"
+#include "platform/pagesignin.h"
 #include "platform/permissionprompts.h"
 #include "platform/rendererwatch.h"
 #include "platform/webengine.h"
@@ -65,7 +65,8 @@ WebEngineBrowser::WebEngineBrowser(WebEngine &engine, QWebEngineView *view)
       m_view(view),
       m_dialogs(new PageDialogs(engine.dialogScheme(), view)),
       m_prompts(new PermissionPrompts(view)),
-      m_page(new BrowserPage(engine.profile(), engine.reportToken(), *m_dialogs, view)),
+      m_signIn(new PageSignIn(view)),
+      m_page(new BrowserPage(engine.profile(), engine.reportToken(), engine.dialogToken(), *m_dialogs, view)),
       m_watch(new RendererWatch(*m_page, engine, this))
 {
     m_view->hide();
@@ -122,12 +123,15 @@ WebEngineBrowser::WebEngineBrowser(WebEngine &engine, QWebEngineView *view)
         if (m_pdfDone)
             std::exchange(m_pdfDone, nullptr)(ok);
     });
-    connect(m_page, &QWebEnginePage::authenticationRequired, m_view,
-            [this](const QUrl &url, QAuthenticator *authenticator) { AskForCredentials(m_view, url, authenticator); });
-    connect(m_page, &QWebEnginePage::proxyAuthenticationRequired, m_view,
-            [this](const QUrl &, QAuthenticator *authenticator, const QString &proxyHost) {
-                AskForCredentials(m_view, QUrl(QStringLiteral("http://") + proxyHost), authenticator);
+    connect(m_page, &QWebEnginePage::authenticationRequired, m_signIn,
+            [this](const QUrl &url, QAuthenticator *authenticator) {
+                m_signIn->ask(url, authenticator->realm(), authenticator);
             });
+    connect(m_page, &QWebEnginePage::proxyAuthenticationRequired, m_signIn,
+            [this](const QUrl &, QAuthenticator *authenticator, const QString &proxyHost) {
+                m_signIn->askForProxy(proxyHost, authenticator->realm(), authenticator);
+            });
+    connect(m_signIn, &PageSignIn::askAgain, this, &WebEngineBrowser::Refresh);
     connect(m_dialogs, &PageDialogs::openChanged, m_watch, &RendererWatch::setPaused);
     connect(m_dialogs, &PageDialogs::stayed, this, [this] {
         m_requested.reset();
@@ -167,6 +171,7 @@ void WebEngineBrowser::onNavigationRequest(const QUrl &url, QWebEnginePage::Navi
     NavigationRequest request;
     bool byUser = false;
     if (isMainFrame) {
+        m_signIn->pageLeft();
         if (m_requested && sameAddress(addressOf(m_requested->URL), url)) {
             request = *m_requested;
             byUser = true;
@@ -208,6 +213,7 @@ void WebEngineBrowser::onActionTriggered(QWebEnginePage::WebAction action)
     case QWebEnginePage::Reload:
     case QWebEnginePage::ReloadAndBypassCache:
         m_dialogs->pageLeft();
+        m_signIn->pageLeft();
         noteRenderer();
         m_watch->check([this, action] { m_page->triggerAction(action); });
         break;
@@ -215,6 +221,7 @@ void WebEngineBrowser::onActionTriggered(QWebEnginePage::WebAction action)
         m_interruption = Interruption::Stopped;
         noteRenderer();
         m_dialogs->close();
+        m_signIn->close();
         m_watch->check([] {});
         break;
     default:
@@ -232,6 +239,7 @@ void WebEngineBrowser::onPageReport(const QJsonObject &report)
         m_watch->cancel();
         m_dialogs->documentChanged();
         m_prompts->closeAll();
+        m_signIn->documentChanged();
     } else if (kind == QStringLiteral("frameLoaded")) {
         const QUrl url(report.value(QStringLiteral("url")).toString());
         // A frame's first, empty document was never asked for.
@@ -241,11 +249,8 @@ void WebEngineBrowser::onPageReport(const QJsonObject &report)
         emit NavigateComplete(DisplayAddress(url));
         endNavigations(1);
         watchFrames();
-    } else if (kind == QStringLiteral("formSubmitted")
-               && report.value(QStringLiteral("method")).toString() == QStringLiteral("post")) {
-        m_submittedForm = SubmittedForm{QUrl(report.value(QStringLiteral("action")).toString()),
-                                        report.value(QStringLiteral("body")).toString().toUtf8(),
-                                        report.value(QStringLiteral("contentType")).toString()};
+    } else if (kind == QStringLiteral("formSubmitted")) {
+        m_submittedForm = SubmittedFormFromReport(report);
     }
 }
 
@@ -492,6 +497,7 @@ void WebEngineBrowser::onRenderProcessTerminated()
     m_rendererPid = 0;
     m_interruption = Interruption::Crashed;
     m_dialogs->close();
+    m_signIn->pageLeft();
     std::function<void()> again = m_watch->takeRetry();
     m_watch->cancel();
     m_page->QWebEnginePage::triggerAction(QWebEnginePage::Stop);
@@ -557,6 +563,7 @@ void WebEngineBrowser::Navigate(const NavigationRequest &request)
 void WebEngineBrowser::userLoads(const std::function<void()> &load)
 {
     m_dialogs->pageLeft();
+    m_signIn->pageLeft();
     noteRenderer();
     load();
     showViewOnceNavigated();

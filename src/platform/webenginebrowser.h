@@ -2,6 +2,7 @@
 
 #include "platform/browsercontrol.h"
 #include "platform/certificatepages.h"
+#include "platform/submittedform.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -14,6 +15,7 @@ class BrowserPage;
 class FullScreenView;
 class PageDialogs;
 class PermissionPrompts;
+class PageSignIn;
 class QJsonObject;
 class QWebEngineCertificateError;
 class QWebEngineDownloadRequest;
@@ -70,13 +72,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct SubmittedForm
-    {
-        QUrl action;
-        QByteArray body;
-        QString contentType;
-    };
-
     void onNavigationRequest(const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame);
     void onActionTriggered(QWebEnginePage::WebAction action);
     void onPageReport(const QJsonObject &report);
@@ -106,6 +101,7 @@ private:
     QWebEngineView *m_view;
     PageDialogs *m_dialogs;
     PermissionPrompts *m_prompts;
+    PageSignIn *m_signIn;
     BrowserPage *m_page;
     RendererWatch *m_watch;
     QPointer<FullScreenView> m_fullScreen;
