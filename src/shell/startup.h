@@ -8,7 +8,10 @@
 #include <memory>
 
 class FormMain;
+class HistoryThread;
+class WindowSession;
 struct Platform;
+struct WindowState;
 
 // The program's start-up, run once: on success the main window is shown and its first
 // browser window is on its way to the start page.
@@ -31,8 +34,14 @@ public:
 
 private:
     void openInNewWindows(const QList<QUrl> &addresses);
+    // The windows of the last run come back instead of the start page.
+    void restoreWindows(const WindowState &state, const QString &message);
 
     Platform &m_platform;
     StartupGlobals m_globals;
+    // Declared before the window, whose history parts use it, and the session, which watches
+    // the window's browser windows.
+    std::unique_ptr<HistoryThread> m_history;
     std::unique_ptr<FormMain> m_form;
+    std::unique_ptr<WindowSession> m_session;
 };
