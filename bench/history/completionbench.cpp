@@ -8,6 +8,8 @@
 #include "history/historythread.h"
 #include "history/visitstore.h"
 
+#include "percentile.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -68,12 +70,6 @@ void fill(const QString &path, int pages)
     }
     db.commit();
     db.close();
-}
-
-double percentile(QList<double> values, double p)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(qMin(values.size() - 1, qsizetype(p * (values.size() - 1) + 0.5)));
 }
 
 } // namespace

@@ -14,22 +14,14 @@
 #include "platform/browsercontrol.h"
 #include "window/formmain.h"
 
+#include "percentile.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
-
-namespace {
-
-double percentile(QList<double> values, double p)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(qMin(values.size() - 1, qsizetype(p * (values.size() - 1) + 0.5)));
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
