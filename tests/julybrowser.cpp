@@ -1,6 +1,6 @@
 // The program as src/main.cpp wires it, but on a day in July of this year, so that no upgrade
 // reminder waits for a click before the start page, and without sound. Tests run it as the user
-// would.
+// would, with whole addresses on the command line.
 
 #include "platform/dialogscheme.h"
 #include "platform/platform.h"
@@ -36,8 +36,12 @@ int main(int argc, char *argv[])
     DBusNotifier notifier;
     Platform platform{engine, messages, clock, random, screen, settings, beep, mci, printing, notifier};
 
+    // Addresses as the program takes them, already whole.
+    QList<QUrl> addresses;
+    for (const QString &argument : app.arguments().mid(1))
+        addresses << QUrl(argument);
     Startup startup(platform);
-    if (!startup.Main())
+    if (!startup.Main(addresses))
         return 1;
     return app.exec();
 }

@@ -27,8 +27,21 @@ void Navigation::WindowNavigating(qint16 index, const NavigationRequest &request
 {
     IncBusyCount(index);
 
+    // The page a window brings back is its last bulb's, which blinks while it loads. Any later
+    // navigation is a new one.
+    BrowserWindow &w = m_windows.gBrowserWindows(index);
+    if (request.TargetFrameName.isEmpty() && w.Resuming != BrowserWindow::Resume::None) {
+        const bool resumed = w.Resuming == BrowserWindow::Resume::Starting;
+        w.Resuming = resumed ? BrowserWindow::Resume::Loading : BrowserWindow::Resume::None;
+        if (resumed) {
+            if (w.LastBulb != 0)
+                w.PendingBulbs.add(request.URL, w.LastBulb);
+            return;
+        }
+    }
+
     // A browser area too small for a single bulb has a ring without positions: nothing to record.
-    const qint16 b = m_ring.WrapBulbIndex(m_windows.gBrowserWindows(index).LastBulb, 1);
+    const qint16 b = m_ring.WrapBulbIndex(w.LastBulb, 1);
     if (b != 0)
         recordBulb(index, b, request);
 }
@@ -95,6 +108,8 @@ void Navigation::DecBusyCount(qint16 index)
         return;
     w.StopShown = false;
     w.BusyCount = 0;
+    // A page being brought back that ended without arriving is over too.
+    w.Resuming = BrowserWindow::Resume::None;
     if (isCurrent(index)) {
         m_controls.TimerBulbFlasher.stop();
         m_controls.buttons.ImgStop.hide();

@@ -83,6 +83,8 @@ signals:
     // the address of a navigation the user started.
     void AddressChange(const QString &url, bool startedByUser);
     void NavigateComplete(const QString &url);
+    // The page itself, not one of its frames, loaded at this address: the user has visited it.
+    void PageLoaded(const QString &url);
     void ProgressChange(int progress, int progressMax);
     void CommandStateChange(int command, bool enable);
     void TitleChange(const QString &text);

@@ -262,6 +262,8 @@ void WebEngineBrowser::onPageReport(const QJsonObject &report)
 void WebEngineBrowser::onLoadFinished(bool ok)
 {
     noteRenderer();
+    if (ok)
+        emit PageLoaded(m_page->url().toString());
     if (ok || m_interruption == Interruption::None) {
         emit NavigateComplete(DisplayAddress(m_page->url()));
         // The engine tells a title only when it changes: a page visited again would otherwise

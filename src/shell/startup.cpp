@@ -2,12 +2,18 @@
 
 #include "browser/browserwindowset.h"
 #include "cards/cardchooser.h"
+#include "history/historythread.h"
+#include "history/startchoice.h"
+#include "history/windowsession.h"
 #include "music/musicbox.h"
 #include "platform/browsercontrol.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 #include "platform/platform.h"
 #include "platform/randomsource.h"
+#include "platform/settingsstore.h"
+#include "platform/appnames.h"
+#include "shell/paths.h"
 #include "shell/makersite.h"
 #include "shell/startuptexts.h"
 #include "window/formmain.h"
@@ -16,6 +22,19 @@
 
 #include <algorithm>
 #include <memory>
+
+namespace {
+
+const QString HistoryFileName = QStringLiteral("history.sqlite");
+const QString WindowStateFileName = QStringLiteral("windows.json");
+
+bool RestoreAlways(const SettingsStore &settings)
+{
+    return settings.get(SettingsAppName, QStringLiteral("Windows"), QStringLiteral("RestoreAlways"), QStringLiteral("0"))
+        == QLatin1String("1");
+}
+
+} // namespace
 
 Startup::Startup(Platform &platform) : m_platform(platform)
 {
@@ -32,9 +51,18 @@ bool Startup::Main(const QList<QUrl> &addresses)
     m_platform.random.seedFromTimer();
     m_globals = InitGlobals(m_platform.screen);
 
+    // What the last run left, read before this one writes anything.
+    const QString stateFile = GetWindowsDir() + WindowStateFileName;
+    const std::optional<WindowState> previous = ReadWindowState(stateFile);
+    const StartChoice choice = ChooseStart(previous, RestoreAlways(m_platform.settings));
+
+    m_history = std::make_unique<HistoryThread>(GetWindowsDir() + HistoryFileName);
     m_form = std::make_unique<FormMain>(
         m_platform, makerSite,
         CardsGlobals{m_globals.gTwipsPerPixelX, m_globals.gTwipsPerPixelY, m_globals.gSitesFilePath});
+    m_form->attachHistory(*m_history);
+    m_session = std::make_unique<WindowSession>(m_form->browserWindows(), *m_history, stateFile);
+    m_history->start();
     m_form->musicBox().ProbeSequencer();
     if (!m_form->DoInit()) {
         m_platform.messages.critical(StartupFailureText(makerSite));
@@ -45,11 +73,29 @@ bool Startup::Main(const QList<QUrl> &addresses)
     m_form->show();
     // The window is painted before the first page is requested.
     QCoreApplication::processEvents();
+    if (choice.restore) {
+        restoreWindows(*previous, choice.message);
+        // Written at once with the windows brought back, so that a start that ends before its
+        // first page arrives still counts, and still has them.
+        m_session->begin(true, choice.earlyEnds);
+        openInNewWindows(addresses);
+        return true;
+    }
+    m_session->begin(false, choice.earlyEnds);
     // Addresses from the command line: the first replaces the start page.
     const QString first = addresses.isEmpty() ? StartPage(makerSite) : addresses.first().toString();
     m_form->browserWindows().currentBrowser()->Navigate(first);
+    if (!choice.message.isEmpty())
+        sayOverLoading(choice.message);
     openInNewWindows(addresses.mid(1), 1);
     return true;
+}
+
+void Startup::restoreWindows(const WindowState &state, const QString &message)
+{
+    m_session->restore(state, m_form->bulbRing());
+    if (!message.isEmpty())
+        sayOverLoading(message);
 }
 
 void Startup::OpenHandedOver(const QList<QUrl> &addresses)
@@ -88,15 +134,11 @@ void Startup::openInNewWindows(const QList<QUrl> &addresses, qsizetype alreadyOp
         m_form->browserWindows().NewWindow(NavigationRequest{address.toString()}, &processed);
     }
     if (addresses.size() > room)
-        sayLeftOut(addresses.size() - room);
+        sayOverLoading(AddressesLeftOutText(addresses.size() - room));
 }
 
-// In the status bar of the window that opened last, the current one now. Its page's own reports
-// ("Opening page", "Done") cover the word at once, so it is said again once that page has loaded,
-// if the window is still the current one.
-void Startup::sayLeftOut(qsizetype count)
+void Startup::sayOverLoading(const QString &text)
 {
-    const QString text = AddressesLeftOutText(count);
     m_form->SetStatusBarText(text);
     BrowserControl *browser = m_form->browserWindows().currentBrowser();
     const auto loaded = std::make_shared<QMetaObject::Connection>();

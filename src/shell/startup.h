@@ -8,7 +8,10 @@
 #include <memory>
 
 class FormMain;
+class HistoryThread;
+class WindowSession;
 struct Platform;
+struct WindowState;
 
 // The program's start-up, run once: on success the main window is shown and its first
 // browser window is on its way to the start page.
@@ -36,9 +39,17 @@ public:
 
 private:
     void openInNewWindows(const QList<QUrl> &addresses, qsizetype alreadyOpened = 0);
-    void sayLeftOut(qsizetype count);
+    // The windows of the last run come back instead of the start page.
+    void restoreWindows(const WindowState &state, const QString &message);
+    // Says text in the status bar, and again once the current page has loaded, whose own
+    // reports cover it at once, if its window is still the current one.
+    void sayOverLoading(const QString &text);
 
     Platform &m_platform;
     StartupGlobals m_globals;
+    // Declared before the window, whose history parts use it, and the session, which watches
+    // the window's browser windows.
+    std::unique_ptr<HistoryThread> m_history;
     std::unique_ptr<FormMain> m_form;
+    std::unique_ptr<WindowSession> m_session;
 };

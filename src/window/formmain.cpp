@@ -11,6 +11,9 @@
 #include "browser/statusbar.h"
 #include "browser/windowkeys.h"
 #include "cards/cardchooser.h"
+#include "history/addresscompletion.h"
+#include "history/historythread.h"
+#include "history/visitrecorder.h"
 #include "lights/bulbflasher.h"
 #include "lights/bulbpainter.h"
 #include "lights/bulbpointer.h"
@@ -292,8 +295,10 @@ QList<WindowControl> FormMain::allControls() const
             controls.append(element);
     };
     elements(RegionBulbs);
-    for (qint16 i = 1; i <= m_windows->gWindowSlots(); ++i)
-        controls.append(m_windows->Browser(i));
+    for (qint16 i = 1; i <= m_windows->gWindowSlots(); ++i) {
+        if (BrowserControl *browser = m_windows->Browser(i))
+            controls.append(browser);
+    }
     controls << ListBrowsers << LabWindows << ImgGoBack << ImgGoForward << ImgStop << ImgReload << ImgRadio
              << ImgVersion << ImgSound[0] << ImgSound[1] << ImgDragBulb;
     elements(ImgCard);
@@ -304,6 +309,19 @@ QList<WindowControl> FormMain::allControls() const
     elements(PicBulbBackground);
     controls << PicTempBulb << PicBulbColorArray << PicBulbMaskArray << m_findBar;
     return controls;
+}
+
+void FormMain::attachHistory(HistoryThread &history)
+{
+    // Made after the window's keys, so that the list sees the address box's keys first.
+    auto *completion = new AddressCompletion(*EditUrl, *this, history, this);
+    auto *recorder = new VisitRecorder(*m_windows, history, this);
+    connect(EditUrl, &QLineEdit::returnPressed, recorder, &VisitRecorder::addressEntered);
+    connect(completion, &AddressCompletion::chosen, recorder, &VisitRecorder::addressEntered);
+    connect(completion, &AddressCompletion::chosen, m_navigation, &Navigation::AddressEntered);
+    connect(m_windows, &BrowserWindowSet::currentChanged, completion, &AddressCompletion::close);
+    connect(&history, &HistoryThread::problem, this, &FormMain::SetStatusBarText);
+    m_clearing->add(history);
 }
 
 bool FormMain::DoInit()

@@ -21,6 +21,7 @@ class BulbFlasher;
 class BulbPainter;
 class BulbPointer;
 class CardChooser;
+class HistoryThread;
 class ImageControl;
 class LabelControl;
 class LightLayer;
@@ -51,6 +52,9 @@ public:
     FormMain(Platform &platform, const QString &makerSiteAddress, const CardsGlobals &cards = {});
     ~FormMain() override;
 
+    // Visits are recorded and the address box offers pages from them. Before DoInit, so the
+    // first window's visits count.
+    void attachHistory(HistoryThread &history);
     // Lays the window out and creates the first browser window; false when no browser window
     // could be created. The window stays hidden.
     bool DoInit();
