@@ -78,6 +78,21 @@ QPoint SiteCards::toPixels(QPointF twips) const
     return {RoundToInt32(twips.x()) / m_globals.gTwipsPerPixelX, RoundToInt32(twips.y()) / m_globals.gTwipsPerPixelY};
 }
 
+void SiteCards::WatchCard(qint16 index, LightControl *card)
+{
+    connect(card, &LightControl::mousePressed, this,
+            [this, index](Qt::MouseButton button, Qt::KeyboardModifiers, QPointF pos) {
+                CardPressed(index, button, pos);
+            });
+    connect(card, &LightControl::mouseMoved, this,
+            [this, index](Qt::MouseButtons, Qt::KeyboardModifiers, QPointF pos) { CardMoved(index, pos); });
+    connect(card, &LightControl::mouseReleased, this,
+            [this, index](Qt::MouseButton button, Qt::KeyboardModifiers, QPointF pos) {
+                CardReleased(index, button, pos);
+            });
+    connect(card, &LightControl::clicked, this, [this, index] { CardClicked(index); });
+}
+
 void SiteCards::CardPressed(qint16 index, Qt::MouseButton button, QPointF pos)
 {
     if (button != Qt::LeftButton)

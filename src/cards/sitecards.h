@@ -15,6 +15,7 @@
 class BrowserWindowSet;
 class CardChooser;
 class ImageControl;
+class LightControl;
 class StatusBar;
 struct DragState;
 
@@ -60,6 +61,8 @@ public:
     // rectangles: the user picks a design and the card lies centred on the drop point.
     void CreateCardFromBulb(const QString &url, const QString &caption, qint16 dropX, qint16 dropY);
 
+    // Takes the pointer events of a new element of ImgCard.
+    void WatchCard(qint16 index, LightControl *card);
     // Pointer events on ImgCard(index), positions in pixels relative to the card.
     void CardPressed(qint16 index, Qt::MouseButton button, QPointF pos);
     void CardMoved(qint16 index, QPointF pos);

@@ -272,18 +272,7 @@ ImageControl *FormMain::loadCardImage()
     card->setPicture(design.picture());
     ImgCard.append(card);
 
-    SiteCards *cards = m_cards;
-    connect(card, &LightControl::mousePressed, cards,
-            [cards, index](Qt::MouseButton button, Qt::KeyboardModifiers, QPointF pos) {
-                cards->CardPressed(index, button, pos);
-            });
-    connect(card, &LightControl::mouseMoved, cards,
-            [cards, index](Qt::MouseButtons, Qt::KeyboardModifiers, QPointF pos) { cards->CardMoved(index, pos); });
-    connect(card, &LightControl::mouseReleased, cards,
-            [cards, index](Qt::MouseButton button, Qt::KeyboardModifiers, QPointF pos) {
-                cards->CardReleased(index, button, pos);
-            });
-    connect(card, &LightControl::clicked, cards, [cards, index] { cards->CardClicked(index); });
+    m_cards->WatchCard(index, card);
     return card;
 }
 
