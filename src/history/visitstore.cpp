@@ -154,11 +154,10 @@ void VisitStore::clear(qint64 since)
     } else {
         run(db, QStringLiteral("DELETE FROM visits WHERE time >= ?"), {since});
         run(db, QStringLiteral("DELETE FROM pages WHERE id NOT IN (SELECT page FROM visits)"));
+        // Every page is counted anew: a page's last visit tells nothing of which visits went.
         run(db, QStringLiteral("UPDATE pages SET visits = (SELECT COUNT(*) FROM visits WHERE page = pages.id),"
                                " typed = (SELECT SUM(typed) FROM visits WHERE page = pages.id),"
-                               " last_visit = (SELECT MAX(time) FROM visits WHERE page = pages.id)"
-                               " WHERE last_visit >= ?"),
-            {since});
+                               " last_visit = (SELECT MAX(time) FROM visits WHERE page = pages.id)"));
     }
     db.commit();
 }
