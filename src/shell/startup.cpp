@@ -40,7 +40,12 @@ Startup::Startup(Platform &platform) : m_platform(platform)
 {
 }
 
-Startup::~Startup() = default;
+// Torn down without a crash: an end as normal as leaving the event loop, whoever ends it.
+Startup::~Startup()
+{
+    if (m_session)
+        m_session->end();
+}
 
 bool Startup::Main(const QList<QUrl> &addresses)
 {
