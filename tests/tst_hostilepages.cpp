@@ -456,7 +456,9 @@ void TestHostilePages::permissionsRefused_data()
                             << QByteArray("refused");
 }
 
-// Nothing is granted, and the page hears so at once rather than waiting for good.
+// Nothing is granted unless the user allows it: a request is asked over the page, or refused at
+// once where the engine has nothing to give (no camera here), and the page hears the refusal
+// rather than waiting for good.
 void TestHostilePages::permissionsRefused()
 {
     QFETCH(QByteArray, request);
@@ -467,6 +469,9 @@ void TestHostilePages::permissionsRefused()
     });
     QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
     QVERIFY(b.clickCorner());
+    QTRY_VERIFY_WITH_TIMEOUT(b.dialog() || !lastAnswer(b.server).isEmpty(), LoadTimeout);
+    if (b.dialog())
+        press(b.dialog(), "Block");
     QTRY_COMPARE_WITH_TIMEOUT(lastAnswer(b.server), refusal, LoadTimeout);
 }
 

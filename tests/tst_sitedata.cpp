@@ -38,14 +38,6 @@ bool titled(const Browsing &b, const QString &title)
     return QTest::qWaitFor([&] { return b.windows().Browser(1)->title() == title; }, LoadTimeout);
 }
 
-void press(PageDialog *dialog, const QString &button)
-{
-    for (QPushButton *candidate : dialog->findChildren<QPushButton *>()) {
-        if (candidate->text() == button)
-            candidate->click();
-    }
-}
-
 // Whether a file of the engine's disk cache holds the address path.
 bool cacheHolds(const QByteArray &path)
 {

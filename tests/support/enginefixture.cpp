@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QWebEngineView>
 
 QByteArray cornerPage(const QByteArray &title, const QByteArray &element)
@@ -22,6 +23,14 @@ QStringList statusTexts(const QSignalSpy &spy)
     for (const QList<QVariant> &args : spy)
         texts << args.value(0).toString();
     return texts;
+}
+
+void press(PageDialog *dialog, const QString &button)
+{
+    for (QPushButton *candidate : dialog->findChildren<QPushButton *>()) {
+        if (candidate->text() == button)
+            candidate->click();
+    }
 }
 
 Browsing::Browsing(const std::function<void(HttpServer &)> &pages, const QString &dataHome, quint16 port)

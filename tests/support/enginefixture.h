@@ -33,6 +33,9 @@ QByteArray cornerPage(const QByteArray &title, const QByteArray &element);
 // The texts of a spy on BrowserControl::StatusTextChange, in order.
 QStringList statusTexts(const QSignalSpy &spy);
 
+// Clicks the dialog's button of that text.
+void press(PageDialog *dialog, const QString &button);
+
 // The real program on the real engine, its maker site pointed at the test's own server.
 struct Browsing
 {
