@@ -14,6 +14,7 @@
 #include <array>
 #include <memory>
 
+class AccessibleControls;
 class BrowserControl;
 class BrowsingDataClearing;
 class BrowserWindowSet;
@@ -165,4 +166,5 @@ private:
     PageSaving *m_saving;
     PermissionStore *m_permissions;
     BrowsingDataClearing *m_clearing;
+    AccessibleControls *m_access;
 };
