@@ -420,6 +420,16 @@ void TestNavigation::keyCommands_data()
     QTest::newRow("Ctrl+Shift+Delete") << int(Qt::Key_Delete) << ctrlShift << KeyCommand::ClearBrowsingData;
     QTest::newRow("Delete alone deletes") << int(Qt::Key_Delete) << none << KeyCommand::None;
     QTest::newRow("Ctrl+Delete is not") << int(Qt::Key_Delete) << ctrl << KeyCommand::None;
+    QTest::newRow("Ctrl+H") << int(Qt::Key_H) << ctrl << KeyCommand::FocusHistory;
+    QTest::newRow("Ctrl+B") << int(Qt::Key_B) << ctrl << KeyCommand::FocusCards;
+    QTest::newRow("Ctrl+D makes a card") << int(Qt::Key_D) << ctrl << KeyCommand::MakeCard;
+    QTest::newRow("Ctrl+M") << int(Qt::Key_M) << ctrl << KeyCommand::SwitchMusic;
+    QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << ctrl << KeyCommand::NextWindow;
+    QTest::newRow("Ctrl+Page Down") << int(Qt::Key_PageDown) << ctrl << KeyCommand::NextWindow;
+    QTest::newRow("Ctrl+Shift+Tab") << int(Qt::Key_Backtab) << ctrlShift << KeyCommand::PreviousWindow;
+    QTest::newRow("Ctrl+Page Up") << int(Qt::Key_PageUp) << ctrl << KeyCommand::PreviousWindow;
+    QTest::newRow("Tab alone moves the focus") << int(Qt::Key_Tab) << none << KeyCommand::None;
+    QTest::newRow("Page Down alone scrolls") << int(Qt::Key_PageDown) << none << KeyCommand::None;
 }
 
 void TestNavigation::keyCommands()

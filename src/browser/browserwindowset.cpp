@@ -194,6 +194,16 @@ void BrowserWindowSet::NewWindow(const NavigationRequest &request, bool *process
     Browser(w)->Navigate(request);
 }
 
+void BrowserWindowSet::SelectNeighbourWindow(int step)
+{
+    QListWidget &list = m_controls.ListBrowsers;
+    const int count = list.count();
+    if (count == 0)
+        return;
+    // The list's own selection change selects the window, as a click on it does.
+    list.setCurrentRow(((list.currentRow() + step) % count + count) % count);
+}
+
 void BrowserWindowSet::ListBrowsersClick()
 {
     const QListWidgetItem *item = m_controls.ListBrowsers.currentItem();

@@ -56,6 +56,8 @@ public:
     void NewWindow(const NavigationRequest &request, bool *processed);
     // The window list's selection changed.
     void ListBrowsersClick();
+    // Selects the window a step further down the list (step < 0: up), round from either end.
+    void SelectNeighbourWindow(int step);
 
     qint16 gWindowSlots() const { return qint16(m_windows.size()); }
     qint16 gCurBrowser() const { return m_current; }

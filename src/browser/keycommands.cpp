@@ -25,6 +25,8 @@ KeyCommand KeyCommandFor(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_L:
         return ctrl ? KeyCommand::FocusAddressBox : KeyCommand::None;
     case Qt::Key_D:
+        if (ctrl)
+            return KeyCommand::MakeCard;
         return alt ? KeyCommand::FocusAddressBox : KeyCommand::None;
     case Qt::Key_F6:
         return none ? KeyCommand::FocusAddressBox : KeyCommand::None;
@@ -65,6 +67,19 @@ KeyCommand KeyCommandFor(int key, Qt::KeyboardModifiers modifiers)
         return ctrlShift ? KeyCommand::SaveAsPdf : KeyCommand::None;
     case Qt::Key_Delete:
         return ctrlShift ? KeyCommand::ClearBrowsingData : KeyCommand::None;
+    case Qt::Key_H:
+        return ctrl ? KeyCommand::FocusHistory : KeyCommand::None;
+    case Qt::Key_B:
+        return ctrl ? KeyCommand::FocusCards : KeyCommand::None;
+    case Qt::Key_M:
+        return ctrl ? KeyCommand::SwitchMusic : KeyCommand::None;
+    case Qt::Key_Tab:
+    case Qt::Key_PageDown:
+        return ctrl ? KeyCommand::NextWindow : KeyCommand::None;
+    case Qt::Key_Backtab: // Shift+Tab arrives as its own key
+        return ctrlShift ? KeyCommand::PreviousWindow : KeyCommand::None;
+    case Qt::Key_PageUp:
+        return ctrl ? KeyCommand::PreviousWindow : KeyCommand::None;
     default:
         return KeyCommand::None;
     }

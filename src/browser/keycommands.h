@@ -22,6 +22,12 @@ enum class KeyCommand {
     SavePage,             // Ctrl+S
     SaveAsPdf,            // Ctrl+Shift+S
     ClearBrowsingData,    // Ctrl+Shift+Delete
+    FocusHistory,         // Ctrl+H
+    FocusCards,           // Ctrl+B
+    MakeCard,             // Ctrl+D
+    SwitchMusic,          // Ctrl+M
+    NextWindow,           // Ctrl+Tab, Ctrl+Page Down
+    PreviousWindow,       // Ctrl+Shift+Tab, Ctrl+Page Up
 };
 
 // The command of a key pressed with these modifiers; keypad keys count as the same keys.

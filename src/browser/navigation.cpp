@@ -145,8 +145,10 @@ void Navigation::TitleChange(qint16 index, const QString &text)
     m_controls.FormMain.setWindowTitle(text + QStringLiteral(" - ") + AppTitle);
     BrowserWindow &w = m_windows.gBrowserWindows(index);
     // Before the window's first navigation there is no bulb for the title to go to.
-    if (w.LastBulb != 0)
+    if (w.LastBulb != 0) {
         w.Bulb(w.LastBulb).Title = text;
+        emit bulbTitled(w.LastBulb);
+    }
 }
 
 void Navigation::AddressChange(qint16 index, const QString &url, bool startedByUser)

@@ -66,6 +66,8 @@ public:
 signals:
     // A position of the current window's ring changed and is to be drawn anew.
     void bulbChanged(qint16 position);
+    // The page of a position of the current window's ring reported its title.
+    void bulbTitled(qint16 position);
     // No navigation of the window is counted as in progress any more: whatever is still
     // pending will not complete under the address it was asked for (a redirect, a stop).
     void busyPeriodEnded(qint16 index);

@@ -24,6 +24,11 @@ void WindowKeys::bindEscape(std::function<bool()> action)
     m_escape = std::move(action);
 }
 
+void WindowKeys::setFirstLook(std::function<bool(const QKeyEvent &)> keys)
+{
+    m_firstLook = std::move(keys);
+}
+
 bool WindowKeys::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
@@ -44,6 +49,8 @@ bool WindowKeys::eventFilter(QObject *watched, QEvent *event)
 // True when the key is used up.
 bool WindowKeys::keyPressed(const QKeyEvent &key)
 {
+    if (m_firstLook && !m_chooser.ChooserOpen() && m_firstLook(key))
+        return true;
     if (key.key() == Qt::Key_Escape) {
         // While the card chooser waits, Esc cancels it and goes on to the focus unchanged.
         if (m_chooser.ChooserOpen()) {

@@ -27,6 +27,8 @@ public:
     // What Esc closes before it stops the page's load; the action tells whether it closed
     // anything, which uses the key up.
     void bindEscape(std::function<bool()> action);
+    // Sees every key before the commands do, while no chooser waits; true uses the key up.
+    void setFirstLook(std::function<bool(const QKeyEvent &)> keys);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -40,4 +42,5 @@ private:
     CardChooser &m_chooser;
     QMap<KeyCommand, std::function<void()>> m_actions;
     std::function<bool()> m_escape;
+    std::function<bool(const QKeyEvent &)> m_firstLook;
 };

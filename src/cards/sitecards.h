@@ -68,10 +68,21 @@ public:
     void CardMoved(qint16 index, QPointF pos);
     void CardReleased(qint16 index, Qt::MouseButton button, QPointF pos);
     void CardClicked(qint16 index);
+    // Opens a card's page in the current window, as a click on it does.
+    void OpenCard(qint16 index);
+    // A card of the current window's page, made as a drop of its newest bulb would make it, at
+    // the first free place of the margins (window rectangles) clear of the controls there.
+    void CreateCardOfPage(const QList<QRect> &margins, const QList<QRect> &controls);
 
     qint16 CardCount() const { return qint16(m_cards.size()); }
     // Card 1 to CardCount.
     const SiteCard &CardList(qint16 index) const { return m_cards.at(index - 1); }
+
+    static inline const QString NoRoomMessage = QStringLiteral("There is no free place for another card");
+
+signals:
+    // Card index (from 1) is shown now.
+    void cardAdded(qint16 index);
 
 private:
     // Shows the card in a new image and adds it to the list; false, and nothing changed, when

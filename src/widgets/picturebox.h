@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QColor>
 #include <QImage>
 #include <QWidget>
@@ -35,6 +36,10 @@ public:
     void Print(const QString &text);
     // The images drawn on this box's surface.
     LightLayer &lights();
+    // What assistive technology takes the box for (its name is the widget's accessible name);
+    // with no role it is an unnamed drawing area.
+    QAccessible::Role accessibleRole() const { return m_accessibleRole; }
+    void setAccessibleRole(QAccessible::Role role);
 
 signals:
     // The box's own mouse events, those that none of its images took, in pixels of its drawing
@@ -67,4 +72,5 @@ private:
     int m_currentX = 0;
     int m_currentY = 0;
     LightLayer *m_lights = nullptr;
+    QAccessible::Role m_accessibleRole = QAccessible::NoRole;
 };

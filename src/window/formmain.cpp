@@ -27,6 +27,7 @@
 #include "platform/appnames.h"
 #include "shell/workarea.h"
 #include "snow/snowfall.h"
+#include "window/accessiblecontrols.h"
 #include "window/design.h"
 #include "window/fonts.h"
 #include "widgets/lightcontrol.h"
@@ -37,6 +38,7 @@
 #include "window/pictures.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
@@ -234,6 +236,19 @@ void FormMain::composeSubsystems(const CardsGlobals &cards)
     m_clearing->add(*m_permissions);
     m_clearing->add(*m_siteZoom);
     m_keys->bind(KeyCommand::ClearBrowsingData, [clearing = m_clearing] { clearing->openDialog(); });
+
+    m_access = new AccessibleControls(
+        AccessibleControls::Controls{*this, *m_lights, *m_buttons, *ImgRadio, *ImgVersion, RegionBulbs, ImgCard,
+                                     *TimerBulbFlasher},
+        AccessibleControls::Subsystems{*m_windows, *m_navigation, *m_music, *m_cards, m_ring}, this);
+    m_keys->setFirstLook([access = m_access](const QKeyEvent &key) { return access->keyPressed(key); });
+    m_keys->bind(KeyCommand::FocusHistory, [access = m_access] { access->FocusHistory(); });
+    m_keys->bind(KeyCommand::FocusCards, [access = m_access] { access->FocusCards(); });
+    m_keys->bind(KeyCommand::MakeCard,
+                 [this] { m_cards->CreateCardOfPage(MarginRects(m_layout), MarginControlRects(m_layout)); });
+    m_keys->bind(KeyCommand::SwitchMusic, [music = m_music] { music->RadioClick(); });
+    m_keys->bind(KeyCommand::NextWindow, [windows = m_windows] { windows->SelectNeighbourWindow(1); });
+    m_keys->bind(KeyCommand::PreviousWindow, [windows = m_windows] { windows->SelectNeighbourWindow(-1); });
 }
 
 // Every browser event reaches its handler with the window number first.

@@ -14,6 +14,7 @@
 #include <array>
 #include <memory>
 
+class AccessibleControls;
 class BrowserControl;
 class BrowsingDataClearing;
 class BrowserWindowSet;
@@ -169,4 +170,5 @@ private:
     PageSaving *m_saving;
     PermissionStore *m_permissions;
     BrowsingDataClearing *m_clearing;
+    AccessibleControls *m_access;
 };
