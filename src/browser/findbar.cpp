@@ -2,6 +2,7 @@
 
 #include "browser/browserwindowset.h"
 #include "browser/statusbar.h"
+#include "browser/windowkeys.h"
 #include "platform/browsercontrol.h"
 #include "widgets/picturebox.h"
 
@@ -36,6 +37,14 @@ FindBar::FindBar(PictureBox &statusBar, const QLineEdit &addressBox, BrowserWind
 
     // Every letter searches anew from where the page's selection is.
     connect(m_field, &QLineEdit::textEdited, this, [this] { find(false); });
+}
+
+void FindBar::bindKeys(WindowKeys &keys)
+{
+    keys.bind(KeyCommand::Find, [this] { Open(); });
+    keys.bind(KeyCommand::FindNext, [this] { FindNext(); });
+    keys.bind(KeyCommand::FindPrevious, [this] { FindPrevious(); });
+    keys.bindEscape([this] { return Close(); });
 }
 
 void FindBar::Open()

@@ -5,6 +5,7 @@
 
 class BrowserControl;
 class BrowserWindowSet;
+class WindowKeys;
 class PictureBox;
 class QLabel;
 class QLineEdit;
@@ -19,6 +20,8 @@ public:
     // Drawn over statusBar in its look; the field takes the look of addressBox.
     FindBar(PictureBox &statusBar, const QLineEdit &addressBox, BrowserWindowSet &windows, QWidget *parent);
 
+    // Ctrl+F, F3 and Shift+F3, and Esc while the field is open.
+    void bindKeys(WindowKeys &keys);
     // Shows the field with the keyboard in it, its words selected.
     void Open();
     // The next match, or the one before; the field opens first if it is closed.

@@ -2,6 +2,7 @@
 
 #include "browser/browserwindowset.h"
 #include "browser/statusbar.h"
+#include "browser/windowkeys.h"
 #include "platform/downloadsaver.h"
 #include "platform/printsetup.h"
 
@@ -46,6 +47,13 @@ void PageSaving::saveCurrentAsPdf()
 void PageSaving::saveCurrentPage()
 {
     save(m_windows.currentBrowser(), BrowserControl::SaveFormat::CompleteHtml, QStringLiteral(".html"));
+}
+
+void PageSaving::bindKeys(WindowKeys &keys)
+{
+    keys.bind(KeyCommand::Print, [this] { printCurrent(); });
+    keys.bind(KeyCommand::SaveAsPdf, [this] { saveCurrentAsPdf(); });
+    keys.bind(KeyCommand::SavePage, [this] { saveCurrentPage(); });
 }
 
 void PageSaving::print(BrowserControl *browser)

@@ -10,6 +10,7 @@ class BrowserWindowSet;
 class PrintSetup;
 class QPrinter;
 class StatusBar;
+class WindowKeys;
 
 // Printing a page, and saving it as a PDF document or as HTML with its resources into the
 // download folder under its title. Each tells in the status bar how it went.
@@ -21,6 +22,8 @@ public:
                QObject *parent = nullptr);
     ~PageSaving() override;
 
+    // Ctrl+P, Ctrl+S and Ctrl+Shift+S for the current page.
+    void bindKeys(WindowKeys &keys);
     // Asks how to print a page, then prints it: the current window's, or the one that asked to
     // be printed. One page is printed at a time.
     void print(BrowserControl *browser);

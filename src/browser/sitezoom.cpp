@@ -3,6 +3,7 @@
 #include "browser/browserwindowset.h"
 #include "browser/keycommands.h"
 #include "browser/statusbar.h"
+#include "browser/windowkeys.h"
 #include "platform/appnames.h"
 #include "platform/browsercontrol.h"
 #include "platform/settingsstore.h"
@@ -47,6 +48,13 @@ void SiteZoom::addressChange(qint16 index, const QString &url, bool startedByUse
     const QString site = ZoomSite(QUrl(url));
     m_sites.insert(index, site);
     m_windows.Browser(index)->setZoomFactor(siteFactor(site));
+}
+
+void SiteZoom::bindKeys(WindowKeys &keys)
+{
+    keys.bind(KeyCommand::ZoomIn, [this] { Zoom(1); });
+    keys.bind(KeyCommand::ZoomOut, [this] { Zoom(-1); });
+    keys.bind(KeyCommand::ZoomReset, [this] { Zoom(0); });
 }
 
 void SiteZoom::Zoom(int direction)

@@ -12,6 +12,7 @@ class BrowserWindowSet;
 class QUrl;
 class SettingsStore;
 class StatusBar;
+class WindowKeys;
 
 // The site whose pages share a zoom: the host, or for addresses without one (files) the scheme.
 QString ZoomSite(const QUrl &url);
@@ -24,6 +25,8 @@ class SiteZoom : public QObject, public ClearableData
 public:
     SiteZoom(SettingsStore &settings, BrowserWindowSet &windows, StatusBar &statusBar, QObject *parent = nullptr);
 
+    // Ctrl+plus, Ctrl+minus and Ctrl+0.
+    void bindKeys(WindowKeys &keys);
     // Every page that a new browser window shows takes its site's zoom.
     void watch(qint16 index, BrowserControl *browser);
     // The current page's site one step larger (direction > 0), smaller (< 0), or back to its

@@ -3,6 +3,7 @@
 #include "browser/browserwindowset.h"
 #include "browser/navigation.h"
 #include "browser/navigationbuttons.h"
+#include "browser/windowkeys.h"
 #include "cards/carditems.h"
 #include "lights/bulbitems.h"
 #include "music/musicbox.h"
@@ -82,6 +83,16 @@ AccessibleItem *AccessibleControls::button(ImageControl &control, const QString 
     item->follow(control);
     connect(item, &AccessibleItem::activated, &control, &LightControl::clicked);
     return item;
+}
+
+void AccessibleControls::bindKeys(WindowKeys &keys)
+{
+    keys.setFirstLook([this](const QKeyEvent &key) { return keyPressed(key); });
+    keys.bind(KeyCommand::FocusHistory, [this] { FocusHistory(); });
+    keys.bind(KeyCommand::FocusCards, [this] { FocusCards(); });
+    keys.bind(KeyCommand::SwitchMusic, [music = &m_subsystems.music] { music->RadioClick(); });
+    keys.bind(KeyCommand::NextWindow, [windows = &m_subsystems.windows] { windows->SelectNeighbourWindow(1); });
+    keys.bind(KeyCommand::PreviousWindow, [windows = &m_subsystems.windows] { windows->SelectNeighbourWindow(-1); });
 }
 
 void AccessibleControls::FocusHistory()

@@ -21,6 +21,7 @@ class QKeyEvent;
 class QTimer;
 class QWidget;
 class SiteCards;
+class WindowKeys;
 struct BulbRing;
 struct NavigationButtons;
 
@@ -55,6 +56,8 @@ public:
     AccessibleControls(Controls controls, Subsystems subsystems, QObject *parent = nullptr);
     ~AccessibleControls() override;
 
+    // The keys of the lights, the cards, the music and the window list.
+    void bindKeys(WindowKeys &keys);
     // The keyboard goes to the newest bulb, or to the first card; nothing happens when there is
     // none.
     void FocusHistory();

@@ -38,7 +38,6 @@
 #include "window/pictures.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
@@ -217,18 +216,11 @@ void FormMain::composeSubsystems(const CardsGlobals &cards)
         m_windows->NewWindow(NavigationRequest{StartPage(m_makerSiteAddress)}, &processed);
     });
     m_keys->bind(KeyCommand::Quit, [this] { close(); });
-    m_keys->bind(KeyCommand::ZoomIn, [this] { m_siteZoom->Zoom(1); });
-    m_keys->bind(KeyCommand::ZoomOut, [this] { m_siteZoom->Zoom(-1); });
-    m_keys->bind(KeyCommand::ZoomReset, [this] { m_siteZoom->Zoom(0); });
-    m_keys->bind(KeyCommand::Find, [this] { m_findBar->Open(); });
-    m_keys->bind(KeyCommand::FindNext, [this] { m_findBar->FindNext(); });
-    m_keys->bind(KeyCommand::FindPrevious, [this] { m_findBar->FindPrevious(); });
-    m_keys->bindEscape([this] { return m_findBar->Close(); });
+    m_siteZoom->bindKeys(*m_keys);
+    m_findBar->bindKeys(*m_keys);
 
     m_saving = new PageSaving(*m_windows, m_platform.printing, *this, *m_statusBar, this);
-    m_keys->bind(KeyCommand::Print, [saving = m_saving] { saving->printCurrent(); });
-    m_keys->bind(KeyCommand::SaveAsPdf, [saving = m_saving] { saving->saveCurrentAsPdf(); });
-    m_keys->bind(KeyCommand::SavePage, [saving = m_saving] { saving->saveCurrentPage(); });
+    m_saving->bindKeys(*m_keys);
     m_permissions = new PermissionStore(m_platform.settings, this);
     new PageNotifications(m_platform.browsers, m_platform.notifier, *m_statusBar, this);
     m_clearing = new BrowsingDataClearing(*m_permissions, *m_statusBar, *this, this);
@@ -241,14 +233,9 @@ void FormMain::composeSubsystems(const CardsGlobals &cards)
         AccessibleControls::Controls{*this, *m_lights, *m_buttons, *ImgRadio, *ImgVersion, RegionBulbs, ImgCard,
                                      *TimerBulbFlasher},
         AccessibleControls::Subsystems{*m_windows, *m_navigation, *m_music, *m_cards, m_ring}, this);
-    m_keys->setFirstLook([access = m_access](const QKeyEvent &key) { return access->keyPressed(key); });
-    m_keys->bind(KeyCommand::FocusHistory, [access = m_access] { access->FocusHistory(); });
-    m_keys->bind(KeyCommand::FocusCards, [access = m_access] { access->FocusCards(); });
+    m_access->bindKeys(*m_keys);
     m_keys->bind(KeyCommand::MakeCard,
                  [this] { m_cards->CreateCardOfPage(MarginRects(m_layout), MarginControlRects(m_layout)); });
-    m_keys->bind(KeyCommand::SwitchMusic, [music = m_music] { music->RadioClick(); });
-    m_keys->bind(KeyCommand::NextWindow, [windows = m_windows] { windows->SelectNeighbourWindow(1); });
-    m_keys->bind(KeyCommand::PreviousWindow, [windows = m_windows] { windows->SelectNeighbourWindow(-1); });
 }
 
 // Every browser event reaches its handler with the window number first.
