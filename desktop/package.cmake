@@ -18,8 +18,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION web)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What the program loads at run time rather than links: the display plugins, the font of the
-# window's texts and a General MIDI SoundFont for the music.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-comic-neue, timgm6mb-soundfont | sf2-soundfont-gm")
+# window's texts, a General MIDI SoundFont for the music and the SQLite driver of the history.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-comic-neue, timgm6mb-soundfont | sf2-soundfont-gm, libqt6sql6-sqlite")
 # Offered to the desktop as a web browser, as Debian's browsers are.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/debian/postinst ${CMAKE_CURRENT_LIST_DIR}/debian/prerm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

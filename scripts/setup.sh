@@ -6,11 +6,12 @@ BUILD_DIR="${EVERGLEAM_BUILD_DIR:-$ROOT/build}"
 
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgl-dev
                 qt6-base-dev qt6-declarative-dev qt6-webengine-dev qt6-svg-dev fonts-comic-neue
-                libfluidsynth-dev libasound2-dev timgm6mb-soundfont)
+                libfluidsynth-dev libasound2-dev timgm6mb-soundfont libqt6sql6-sqlite)
 # The song test renders every song with FluidSynth's own command-line player. The desktop tests
 # run the program on a display of their own and check an install with the desktop's own
-# validators.
-TEST_PACKAGES=(fluidsynth xvfb xdotool desktop-file-utils appstream)
+# validators. The certificate tests make their certificates with openssl; the page-saving test
+# reads the PDF files it writes with pdftotext.
+TEST_PACKAGES=(fluidsynth xvfb xdotool desktop-file-utils appstream openssl poppler-utils)
 # CPack finds the package's dependencies with dpkg-shlibdeps, which needs file.
 PACKAGE_PACKAGES=(dpkg-dev file)
 

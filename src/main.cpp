@@ -1,10 +1,13 @@
 #include "platform/appnames.h"
 #include "platform/beep.h"
 #include "platform/clock.h"
+#include "platform/desktopfiles.h"
+#include "platform/desktopnotifier.h"
 #include "platform/dialogscheme.h"
 #include "platform/diskspace.h"
 #include "platform/fluidsynthmci.h"
 #include "platform/platform.h"
+#include "platform/printsetup.h"
 #include "platform/randomsource.h"
 #include "platform/screenmetrics.h"
 #include "platform/settingsstore.h"
@@ -74,7 +77,10 @@ int main(int argc, char *argv[])
     SystemBeep beep;
     FluidSynthMci mci(DefaultSoundFont());
     QtDiskSpace disk;
-    Platform platform{engine, messages, clock, random, screen, settings, beep, mci, disk};
+    PrintDialogSetup printing;
+    DBusNotifier notifier;
+    QtDesktopFiles files;
+    Platform platform{engine, messages, clock, random, screen, settings, beep, mci, disk, printing, notifier, files};
 
     // Declared after the engine, so the browser views are gone before their profile.
     Startup startup(platform);

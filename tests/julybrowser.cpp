@@ -1,6 +1,6 @@
 // The program as src/main.cpp wires it, but on a day in July of this year, so that no upgrade
 // reminder waits for a click before the start page, and without sound. Tests run it as the user
-// would.
+// would, with whole addresses on the command line.
 
 #include "platform/dialogscheme.h"
 #include "platform/diskspace.h"
@@ -34,10 +34,17 @@ int main(int argc, char *argv[])
     CountingBeep beep;
     ScriptedMci mci;
     QtDiskSpace disk;
-    Platform platform{engine, messages, clock, random, screen, settings, beep, mci, disk};
+    PrintDialogSetup printing;
+    DBusNotifier notifier;
+    QtDesktopFiles files;
+    Platform platform{engine, messages, clock, random, screen, settings, beep, mci, disk, printing, notifier, files};
 
+    // Addresses as the program takes them, already whole.
+    QList<QUrl> addresses;
+    for (const QString &argument : app.arguments().mid(1))
+        addresses << QUrl(argument);
     Startup startup(platform);
-    if (!startup.Main())
+    if (!startup.Main(addresses))
         return 1;
     return app.exec();
 }

@@ -41,6 +41,11 @@ public:
         if (running)
             emit finished();
     }
+    void end(State state)
+    {
+        current = state;
+        emit finished();
+    }
     void receive(qint64 bytes)
     {
         received += bytes;
@@ -74,6 +79,7 @@ private slots:
     void room();
     void stopsBeforeTheDiskFills_data();
     void stopsBeforeTheDiskFills();
+    void listed();
 
 private:
     std::unique_ptr<QTemporaryDir> m_home;
@@ -262,6 +268,68 @@ void TestDownloads::stopsBeforeTheDiskFills()
     }
     QVERIFY(status.last().first().toString().contains("less than 1 GiB would be left free in " + DownloadFolder()));
     QCOMPARE(QDir(DownloadFolder()).entryList(QDir::Files), QStringList());
+}
+
+// Every download of the session is listed, refused ones too, and each entry follows its
+// download to its end; a cancelled one, held or running, leaves no file and ends once.
+void TestDownloads::listed()
+{
+    FixedDiskSpace disk;
+    Downloads downloads(disk, nullptr);
+    QSignalSpy status(&downloads, &Downloads::statusText);
+    QSignalSpy added(&downloads, &Downloads::entryAdded);
+    FakeBrowser window;
+    std::vector<std::unique_ptr<ScriptedDownload>> made;
+    const auto request = [&](const QString &site, bool byUser) {
+        made.push_back(std::make_unique<ScriptedDownload>());
+        made.back()->total = 10;
+        downloads.Requested(made.back().get(), site, byUser, window);
+        return made.back().get();
+    };
+    const auto state = [&](qsizetype row) { return downloads.entry(row).state; };
+    using State = DownloadEntry::State;
+
+    ScriptedDownload *saved = request("a", true);
+    saved->receive(4);
+    QCOMPARE(state(0), State::Saving);
+    QCOMPARE(downloads.entry(0).receivedBytes, 4);
+    QCOMPARE(downloads.entry(0).totalBytes, 10);
+    saved->receive(6);
+    saved->end(Download::State::Completed);
+    QCOMPARE(state(0), State::Saved);
+    QVERIFY(QFile::exists(downloads.entry(0).filePath()));
+
+    ScriptedDownload *running = request("b", true);
+    running->receive(3);
+    downloads.cancel(1);
+    QCOMPARE(state(1), State::Cancelled);
+    QVERIFY(!QFile::exists(running->path));
+    QCOMPARE(status.last().first().toString(), "Could not save gift (1).bin: cancelled");
+
+    request("c", false);
+    ScriptedDownload *held = request("c", false);
+    request("c", false);
+    QCOMPARE(state(3), State::Waiting);
+    QCOMPARE(state(4), State::Blocked);
+    downloads.cancel(3);
+    QCOMPARE(state(3), State::Cancelled);
+    QVERIFY(!QFile::exists(held->path));
+    const qsizetype told = status.size();
+    window.questions.takeFirst()(true);
+    QCOMPARE(state(3), State::Cancelled);
+    QCOMPARE(status.size(), told);
+
+    ScriptedDownload *failing = request("d", true);
+    failing->end(Download::State::Failed);
+    QCOMPARE(state(5), State::Failed);
+    QCOMPARE(downloads.entry(5).reason, "network failed");
+
+    disk.free = 0;
+    request("e", true);
+    QCOMPARE(state(6), State::Stopped);
+    QVERIFY(downloads.entry(6).reason.startsWith("less than 1 GiB"));
+    QCOMPARE(added.size(), 7);
+    QCOMPARE(downloads.count(), 7);
 }
 
 QTEST_GUILESS_MAIN(TestDownloads)

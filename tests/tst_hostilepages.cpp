@@ -1,12 +1,19 @@
 // What a page cannot do to the program, on the real engine: spoof the address box, hold the
-// program with its dialogs, keep its window busy or trapped, or wait for permissions.
+// program with its dialogs or sign-in boxes, keep its window busy or trapped, wait for
+// permissions, forge the program's own reports, or read the user's files.
 
 #include "browser/navigation.h"
 #include "downloads/downloadnames.h"
+#include "downloads/downloadspanel.h"
 #include "enginefixture.h"
 #include "platform/browsercontrol.h"
+#include "platform/fullscreenview.h"
 #include "platform/pagedialog.h"
+#include "platform/submittedform.h"
 #include "widgets/lightcontrol.h"
+
+#include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <QCheckBox>
 #include <QDir>
@@ -19,6 +26,8 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 namespace {
@@ -39,6 +48,36 @@ QByteArray lastAnswer(const HttpServer &server)
 {
     const QList<HttpServer::Request> answers = server.requestsFor("/answer");
     return answers.isEmpty() ? QByteArray() : answers.last().body;
+}
+
+// The sign-in box over a browser window's page, while one is open.
+PageDialog *signInBox(const Browsing &b, qint16 index = 1)
+{
+    PageDialog *box = b.dialog(index);
+    return box && box->findChildren<QLineEdit *>().size() == 2 ? box : nullptr;
+}
+
+void signIn(PageDialog *box, const QString &user, const QString &password)
+{
+    const QList<QLineEdit *> fields = box->findChildren<QLineEdit *>();
+    fields[0]->setText(user);
+    fields[1]->setText(password);
+    QTest::keyClick(fields[1], Qt::Key_Return);
+}
+
+// A request's body with its multipart boundary, which each sender makes up, put in words.
+QByteArray withoutBoundary(const HttpServer::Request &request)
+{
+    const QByteArray type = request.headers.value("content-type");
+    const qsizetype at = type.indexOf("boundary=");
+    return at < 0 ? request.body : QByteArray(request.body).replace(type.mid(at + 9), "BOUNDARY");
+}
+
+QByteArray typeWithoutBoundary(const HttpServer::Request &request)
+{
+    const QByteArray type = request.headers.value("content-type");
+    const qsizetype at = type.indexOf("boundary=");
+    return at < 0 ? type : type.left(at + 9) + "BOUNDARY";
 }
 
 } // namespace
@@ -69,7 +108,23 @@ private slots:
     void scriptAddressesForNewWindows();
     void downloadsBeyondTheFirstAsked_data();
     void downloadsBeyondTheFirstAsked();
+    void downloadsList();
     void churn();
+    void forgedFormReports_data();
+    void forgedFormReports();
+    void forgedReportKeepsDialogsStopped();
+    void formReportsKept_data();
+    void formReportsKept();
+    void signInLoop_data();
+    void signInLoop();
+    void signInOfHiddenWindow();
+    void keysTypedElsewhereStayThere();
+    void localFilesReadNoOtherFile_data();
+    void localFilesReadNoOtherFile();
+    void longDialogs_data();
+    void longDialogs();
+    void readableText_data();
+    void readableText();
 };
 
 void TestHostilePages::addressNotSpoofed_data()
@@ -415,7 +470,9 @@ void TestHostilePages::permissionsRefused_data()
                             << QByteArray("refused");
 }
 
-// Nothing is granted, and the page hears so at once rather than waiting for good.
+// Nothing is granted unless the user allows it: a request is asked over the page, or refused at
+// once where the engine has nothing to give (no camera here), and the page hears the refusal
+// rather than waiting for good.
 void TestHostilePages::permissionsRefused()
 {
     QFETCH(QByteArray, request);
@@ -426,6 +483,9 @@ void TestHostilePages::permissionsRefused()
     });
     QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
     QVERIFY(b.clickCorner());
+    QTRY_VERIFY_WITH_TIMEOUT(b.dialog() || !lastAnswer(b.server).isEmpty(), LoadTimeout);
+    if (b.dialog())
+        press(b.dialog(), "Block");
     QTRY_COMPARE_WITH_TIMEOUT(lastAnswer(b.server), refusal, LoadTimeout);
 }
 
@@ -451,6 +511,14 @@ void TestHostilePages::fullScreen()
     QVERIFY(full->isFullScreen());
     QTRY_COMPARE_WITH_TIMEOUT(full->geometry(), full->screen()->geometry(), LoadTimeout);
     QCOMPARE(full->findChild<QWebEngineView *>()->page()->parent(), b.view());
+    // A note over the top of the page tells how to leave, for a few seconds.
+    const QPointer<QLabel> note = full->findChild<QLabel *>("FullScreenNote");
+    QVERIFY(note && note->isVisible());
+    QCOMPARE(note->text(), "Press Esc to leave full screen");
+    QVERIFY(full->rect().contains(note->geometry()));
+    QVERIFY(note->geometry().top() < full->height() / 4);
+    QVERIFY(qAbs(note->geometry().center().x() - full->width() / 2) <= 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!note->isVisible(), 2 * FullScreenView::NoteMs);
 
     QTest::keyClick(full, Qt::Key_Escape);
     QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), "Back - Evergleam Browser 1996", LoadTimeout);
@@ -548,7 +616,7 @@ void TestHostilePages::downloadsBeyondTheFirstAsked_data()
 {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<int>("saved");
-    QTest::newRow("allowed") << "Allow" << 3;
+    QTest::newRow("allowed") << "Allow" << 2;
     QTest::newRow("blocked") << "Block" << 1;
 }
 
@@ -563,13 +631,13 @@ void TestHostilePages::downloadsBeyondTheFirstAsked()
                   cornerPage("Gifts", "<a id=corner href='/gift.bin?click'>gift</a><script>let n = 0;"
                                       "const more = () => { const f = document.createElement('iframe');"
                                       " f.src = '/gift.bin?' + n; document.body.appendChild(f);"
-                                      " if (++n < 3) setTimeout(more, 500); };"
+                                      " if (++n < 2) setTimeout(more, 500); };"
                                       "onload = () => setTimeout(more, 100);</script>"));
         s.setPage("/gift.bin", {"gift", "application/octet-stream", 0, 200, {}, {},
                                 "Content-Disposition: attachment; filename=\"gift.bin\"\r\n"});
     });
     QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
-    QTRY_COMPARE_WITH_TIMEOUT(b.server.requestsFor("/gift.bin").size(), 3, LoadTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(b.server.requestsFor("/gift.bin").size(), 2, LoadTimeout);
     QTRY_VERIFY_WITH_TIMEOUT(b.dialog(), LoadTimeout);
     QVERIFY(b.dialog()->findChild<QLabel *>()->text().startsWith("127.0.0.1:"));
     const QList<QPushButton *> buttons = b.dialog()->findChildren<QPushButton *>();
@@ -581,10 +649,86 @@ void TestHostilePages::downloadsBeyondTheFirstAsked()
     QTRY_COMPARE_WITH_TIMEOUT(folder.entryList({"gift*.bin"}, QDir::Files).size(), saved, LoadTimeout);
     QTRY_VERIFY_WITH_TIMEOUT(!b.form().gCurStatusBarText().startsWith("Saving"), LoadTimeout);
 
+    // The answer holds for the site: its next download is saved or refused without a question.
+    b.view()->page()->runJavaScript("more()");
+    QTRY_COMPARE_WITH_TIMEOUT(b.server.requestsFor("/gift.bin").size(), 3, LoadTimeout);
+    if (answer == "Allow")
+        ++saved;
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(b.form().gCurStatusBarText().startsWith("Blocked a download from 127.0.0.1:"),
+                                 LoadTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(folder.entryList({"gift*.bin"}, QDir::Files).size(), saved, LoadTimeout);
+    QVERIFY(!b.dialog());
+
     // The user's own click saves, whatever the answer was.
     QVERIFY(b.clickCorner());
     QTRY_COMPARE_WITH_TIMEOUT(folder.entryList({"gift*.bin"}, QDir::Files).size(), saved + 1, LoadTimeout);
     QVERIFY(!b.dialog());
+}
+
+// Ctrl+J and the page's menu show every download of the session, with its name, size, progress
+// and state; the user cancels a running one, opens a saved one and shows it in its folder.
+void TestHostilePages::downloadsList()
+{
+    const QByteArray attachment = "Content-Disposition: attachment; filename=\"%1\"\r\n";
+    Browsing b([&](HttpServer &s) {
+        s.setPage("/small.bin", {"small", "application/octet-stream", 0, 200, {}, {},
+                                 QByteArray(attachment).replace("%1", "small.bin")});
+        s.setPage("/big.bin", {QByteArray(1000, 'x'), "application/octet-stream", 0, 200, {}, {},
+                               QByteArray(attachment).replace("%1", "big.bin"), true});
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    const QDir folder(DownloadFolder());
+    b.go("/small.bin");
+    QTRY_COMPARE_WITH_TIMEOUT(b.form().gCurStatusBarText(), "Saved small.bin in " + folder.path(), LoadTimeout);
+    b.go("/big.bin");
+    QTRY_VERIFY_WITH_TIMEOUT(b.form().gCurStatusBarText().startsWith("Saving big.bin"), LoadTimeout);
+
+    QVERIFY(b.focusPage());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_J, Qt::ControlModifier);
+    auto *panel = b.form().findChild<DownloadsPanel *>();
+    QVERIFY(panel);
+    QTRY_VERIFY(panel->isVisible());
+    auto *list = panel->findChild<QTreeWidget *>();
+    QCOMPARE(list->topLevelItemCount(), 2);
+    const auto row = [list](int r) {
+        QStringList texts;
+        for (int c = 0; c < list->columnCount(); ++c)
+            texts << list->topLevelItem(r)->text(c);
+        return texts;
+    };
+    QCOMPARE(row(0), (QStringList{"small.bin", "5 bytes", "100%", "Saved"}));
+    QCOMPARE(row(1).at(DownloadsPanel::NameColumn), "big.bin");
+    QCOMPARE(row(1).at(DownloadsPanel::SizeColumn), QLocale().formattedDataSize(1000 * 1000));
+    QCOMPARE(row(1).at(DownloadsPanel::StateColumn), "Saving");
+    // The newest is selected: a running one can only be cancelled.
+    QVERIFY(panel->cancelButton()->isEnabled());
+    QVERIFY(!panel->openButton()->isEnabled() && !panel->showButton()->isEnabled());
+    panel->cancelButton()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(row(1).at(DownloadsPanel::StateColumn), "Cancelled", LoadTimeout);
+    QVERIFY(!panel->cancelButton()->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(folder.entryList({"big*"}, QDir::Files), QStringList(), LoadTimeout);
+    QCOMPARE(b.form().gCurStatusBarText(), "Could not save big.bin: cancelled");
+
+    list->setCurrentItem(list->topLevelItem(0));
+    QVERIFY(!panel->cancelButton()->isEnabled());
+    panel->openButton()->click();
+    panel->showButton()->click();
+    QCOMPARE(b.files.opened, QStringList{folder.filePath("small.bin")});
+    QCOMPARE(b.files.shown, QStringList{folder.filePath("small.bin")});
+
+    // The page's menu opens it too.
+    panel->close();
+    QTest::mouseClick(b.form().windowHandle(), Qt::RightButton, {}, b.inBrowser(40, 40));
+    QMenu *menu = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()), LoadTimeout);
+    const QList<QAction *> actions = menu->actions();
+    const auto show = std::find_if(actions.cbegin(), actions.cend(),
+                                   [](const QAction *action) { return action->text() == "Downloads"; });
+    QVERIFY(show != actions.cend());
+    (*show)->trigger();
+    menu->close();
+    QTRY_VERIFY(panel->isVisible());
 }
 
 // A page that makes, sends elsewhere and removes frames, windows and downloads as fast as it can
@@ -631,6 +775,408 @@ void TestHostilePages::churn()
     b.windows().SelectBrowserWindow(1);
     b.go("/after.htm");
     QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), "After - Evergleam Browser 1996", LoadTimeout);
+}
+
+void TestHostilePages::forgedFormReports_data()
+{
+    QTest::addColumn<QByteArray>("enctype");
+    QTest::addColumn<QByteArray>("fields");
+    QTest::addColumn<QByteArray>("attack");
+    const QByteArray headers = "\\r\\nCookie: stolen=1\\r\\nX-Forged: 1";
+    QTest::newRow("toJSON of every object replaced")
+        << QByteArray("application/x-www-form-urlencoded") << QByteArray()
+        << "Object.prototype.toJSON = function () { return {kind: 'formSubmitted', action: location.origin +"
+           " '/posted.htm', method: 'post', body: 'forged=1', contentType: 'application/x-www-form-urlencoded"
+               + headers + "'}; };";
+    QTest::newRow("Math.random replaced, for the boundary")
+        << QByteArray("multipart/form-data") << QByteArray()
+        << "Math.random = () => ({toString: () => '0.x" + headers + "'});";
+    QTest::newRow("the getters of forms and their data replaced")
+        << QByteArray("application/x-www-form-urlencoded") << QByteArray()
+        << QByteArray("Object.defineProperty(HTMLFormElement.prototype, 'enctype', {get: () => 'text/plain'});"
+                      "Object.defineProperty(FormDataEvent.prototype, 'formData', {get() {"
+                      " const data = new FormData(); data.append('forged', '1'); return data; }});");
+    QTest::newRow("fields named as the form's own properties")
+        << QByteArray("text/plain")
+        << QByteArray("<input name=action value='/elsewhere.htm'><input name=method value=get>"
+                      "<input name=enctype value=multipart/form-data>")
+        << QByteArray();
+}
+
+// A page replaces what the program's reporting relies on before its form is posted. The post is
+// recorded as the engine sent it, and revisiting it sends it again unchanged: the same body, the
+// form's content type, and no header of the page's making.
+void TestHostilePages::forgedFormReports()
+{
+    QFETCH(QByteArray, enctype);
+    QFETCH(QByteArray, fields);
+    QFETCH(QByteArray, attack);
+    Browsing b([&](HttpServer &s) {
+        s.setHtml("/letter.htm", cornerPage("Letter", "<form method=post action='/posted.htm' enctype='" + enctype
+                                                          + "'><input name=wish value='snow & ice'>" + fields
+                                                          + "<button id=corner>Send</button></form><script>" + attack
+                                                          + "</script>"));
+        s.setHtml("/posted.htm", "<title>Posted</title>");
+        s.setHtml("/other.htm", "<title>Other</title>");
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    b.go("/letter.htm");
+    QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), "Letter - Evergleam Browser 1996", LoadTimeout);
+    QVERIFY(b.clickCorner(2));
+    QTRY_COMPARE_WITH_TIMEOUT(b.server.requestsFor("/posted.htm").size(), 1, LoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    const HttpServer::Request first = b.server.requestsFor("/posted.htm").first();
+    QVERIFY(first.body.contains("wish"));
+    QVERIFY(first.headers.value("content-type").startsWith(enctype));
+
+    const qint16 postedBulb = b.record().LastBulb;
+    b.go("/other.htm");
+    QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), "Other - Evergleam Browser 1996", LoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    b.form().navigation().RevisitBulb(postedBulb);
+    QTRY_COMPARE_WITH_TIMEOUT(b.server.requestsFor("/posted.htm").size(), 2, LoadTimeout);
+    const HttpServer::Request again = b.server.requestsFor("/posted.htm").last();
+    QCOMPARE(again.method, "POST");
+    QCOMPARE(withoutBoundary(again), withoutBoundary(first));
+    QCOMPARE(typeWithoutBoundary(again), typeWithoutBoundary(first));
+    QVERIFY(!again.headers.contains("cookie"));
+    QVERIFY(!again.headers.contains("x-forged"));
+}
+
+// The user stopped a page's dialogs; the page forges the report of a new document, which would
+// let it show dialogs again. It cannot: its dialogs stay stopped.
+void TestHostilePages::forgedReportKeepsDialogsStopped()
+{
+    Browsing b([](HttpServer &s) {
+        s.setHtml("/asks.htm", "<title>Asks</title><body><form></form><script>" + answering(
+                                   "onload = () => { alert('one'); alert('two');"
+                                   " Object.prototype.toJSON = () => ({kind: 'document'});"
+                                   " new FormData(document.forms[0]); delete Object.prototype.toJSON;"
+                                   " answer(JSON.stringify([alert('three'), confirm('four?')])); }")
+                                   + "</script></body>");
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    b.go("/asks.htm");
+    QTRY_VERIFY_WITH_TIMEOUT(b.dialog(), LoadTimeout);
+    const QPointer<PageDialog> first = b.dialog();
+    QTest::keyClick(first, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(!first && b.dialog(), LoadTimeout);
+    b.dialog()->findChild<QCheckBox *>()->setChecked(true);
+    QTest::keyClick(b.dialog(), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(lastAnswer(b.server), "[null,false]", LoadTimeout);
+    QVERIFY(!b.dialog());
+}
+
+void TestHostilePages::formReportsKept_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("contentType");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("URL-encoded") << "post" << "application/x-www-form-urlencoded" << true;
+    QTest::newRow("plain text") << "post" << "text/plain" << true;
+    QTest::newRow("multipart") << "post" << "multipart/form-data; boundary=----EvergleamFormBoundary0x1" << true;
+    QTest::newRow("multipart, boundary of 70") << "post" << "multipart/form-data; boundary=" + QString(70, 'b')
+                                               << true;
+    QTest::newRow("a form sent with GET") << "get" << "application/x-www-form-urlencoded" << false;
+    QTest::newRow("a header after the type")
+        << "post" << "application/x-www-form-urlencoded\r\nCookie: stolen=1" << false;
+    QTest::newRow("a header after the boundary")
+        << "post" << "multipart/form-data; boundary=x\r\nCookie: stolen=1" << false;
+    QTest::newRow("a line feed alone") << "post" << "text/plain\nX-Forged: 1" << false;
+    QTest::newRow("no form's type") << "post" << "application/json" << false;
+    QTest::newRow("multipart without a boundary") << "post" << "multipart/form-data" << false;
+    QTest::newRow("multipart, boundary of 71") << "post" << "multipart/form-data; boundary=" + QString(71, 'b')
+                                               << false;
+    QTest::newRow("multipart, boundary ending in a space") << "post" << "multipart/form-data; boundary=x " << false;
+    QTest::newRow("multipart, a parameter more")
+        << "post" << "multipart/form-data; boundary=x; charset=utf-8" << false;
+    QTest::newRow("no type") << "post" << QString() << false;
+}
+
+// What a report of a posted form may carry back out: a content type a form can have, and
+// nothing more.
+void TestHostilePages::formReportsKept()
+{
+    QFETCH(QString, method);
+    QFETCH(QString, contentType);
+    QFETCH(bool, kept);
+    const QJsonObject report{{"kind", "formSubmitted"},
+                             {"action", "http://127.0.0.1/posted.htm"},
+                             {"method", method},
+                             {"body", "wish=snow"},
+                             {"contentType", contentType}};
+    const std::optional<SubmittedForm> form = SubmittedFormFromReport(report);
+    QCOMPARE(form.has_value(), kept);
+    if (kept) {
+        QCOMPARE(form->action, QUrl("http://127.0.0.1/posted.htm"));
+        QCOMPARE(form->body, "wish=snow");
+        QCOMPARE(form->contentType, contentType);
+    }
+}
+
+void TestHostilePages::signInLoop_data()
+{
+    QTest::addColumn<QString>("closing");
+    QTest::addColumn<bool>("pageStays");
+    QTest::newRow("Esc in the box") << "escape" << true;
+    QTest::newRow("Stop") << "stop" << true;
+    QTest::newRow("a new address") << "address" << false;
+}
+
+// A page asks again and again for a sign-in to its site. The box shows over the page alone,
+// and the program goes on meanwhile. Once the user closes it, the page's further requests are
+// refused at once, with no box, until the page is opened again; then the box is back, and the
+// user's sign-in lets the requests through.
+void TestHostilePages::signInLoop()
+{
+    QFETCH(QString, closing);
+    QFETCH(bool, pageStays);
+    Browsing b([](HttpServer &s) {
+        s.setHtml("/loop.htm", "<title>Loop</title><script>" + answering(
+                                   "onload = async () => { let refused = 0; for (let i = 0; i < 5; ++i) {"
+                                   " if ((await fetch('/secret.txt').then((r) => r.status, () => 0)) !== 200)"
+                                   " ++refused; } answer(refused); }") + "</script>");
+        HttpServer::Page secret{"cocoa", "text/plain"};
+        secret.credentials = "elf:cocoa";
+        s.setPage("/secret.txt", secret);
+        s.setHtml("/away.htm", "<title>Away</title>");
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    // The engine waits for the box's answer in an event loop of its own: the test acts in steps.
+    Steps steps(b);
+    QPointer<PageDialog> box;
+    steps.then([&] { b.go("/loop.htm"); })
+        .then([&] { return box = signInBox(b); },
+              [&] {
+                  steps.check(!QApplication::activeModalWidget(), "the box holds the program");
+                  steps.check(box->parentWidget() == b.view(), "the box is not over its page");
+                  if (closing == "escape")
+                      QTest::keyClick(box, Qt::Key_Escape);
+                  else if (closing == "stop")
+                      b.form().navigation().StopClicked();
+                  else
+                      b.go("/away.htm");
+              })
+        .then([&] { return !box && (!pageStays || lastAnswer(b.server) == "5"); },
+              [&] {
+                  steps.check(!signInBox(b), "a box came back");
+                  steps.check(b.server.requestsFor("/answer").size() == (pageStays ? 1 : 0), "the page went on");
+                  b.go("/loop.htm");
+              })
+        // The page that was left may ask once more before it goes; the new one asks anew.
+        .then([&] { return b.form().windowTitle().startsWith("Loop") && (box = signInBox(b)); },
+              [&] { signIn(box, "elf", "cocoa"); })
+        .then([&] { return lastAnswer(b.server) == "0"; }, [&] { steps.check(!signInBox(b), "a box is left"); });
+    steps.start();
+    QTRY_VERIFY_WITH_TIMEOUT(steps.over(), 6 * LoadTimeout);
+    QCOMPARE(steps.failure, QString());
+}
+
+// A page in a window the user does not see asks for a sign-in. Nothing shows and nothing waits
+// meanwhile; once the user brings the window up, the box is there, over that window's page.
+void TestHostilePages::signInOfHiddenWindow()
+{
+    Browsing b([](HttpServer &s) {
+        s.setHtml("/watcher.htm", "<title>Watcher</title><script>document.onvisibilitychange = () => {"
+                                  " if (document.hidden) location = '/workshop.htm'; };</script>");
+        HttpServer::Page workshop{"<title>Workshop</title>"};
+        workshop.credentials = "elf:cocoa";
+        s.setPage("/workshop.htm", workshop);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    b.go("/watcher.htm");
+    QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), "Watcher - Evergleam Browser 1996", LoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    QTest::keyClick(b.form().EditUrl, Qt::Key_N, Qt::ControlModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(b.windows().gWindowSlots(), 2, LoadTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(b.server.requestsFor("/workshop.htm").size(), 1, LoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(1) && b.idle(2), LoadTimeout);
+    QVERIFY(!b.view(1)->findChild<PageDialog *>());
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(b.windows().gCurBrowser(), 2);
+
+    Steps steps(b);
+    QPointer<PageDialog> box;
+    steps.then([&] { b.form().ListBrowsers->setCurrentRow(0); })
+        .then([&] { return box = signInBox(b, 1); },
+              [&] {
+                  steps.check(b.windows().gCurBrowser() == 1, "another window was brought up");
+                  signIn(box, "elf", "cocoa");
+              })
+        .then([&] { return b.form().windowTitle() == "Workshop - Evergleam Browser 1996"; }, [] {});
+    steps.start();
+    QTRY_VERIFY_WITH_TIMEOUT(steps.over(), 4 * LoadTimeout);
+    QCOMPARE(steps.failure, QString());
+}
+
+// The user types an address while a page's sign-in box comes up. Every key goes where the user
+// typed it: the address box gets the whole address, the box's fields nothing, and the site
+// hears nothing of it.
+void TestHostilePages::keysTypedElsewhereStayThere()
+{
+    Browsing b([](HttpServer &s) {
+        s.setHtml("/later.htm", "<title>Later</title><script>"
+                                "onload = () => fetch('/wait').then(() => fetch('/secret.txt'));</script>");
+        s.setPage("/wait", {"", "text/plain", 1000});
+        HttpServer::Page secret{"cocoa", "text/plain"};
+        secret.credentials = "elf:cocoa";
+        s.setPage("/secret.txt", secret);
+        s.setHtml("/away.htm", "<title>Away</title>");
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    b.form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&b.form()));
+    const QString address = b.server.url("/away.htm");
+    const auto type = [&](const QString &text) {
+        for (const QChar key : text)
+            QTest::keyClick(b.form().windowHandle(), key.toLatin1());
+    };
+    Steps steps(b);
+    QPointer<PageDialog> box;
+    steps.then([&] { b.go("/later.htm"); })
+        .then([&] { return !b.server.requestsFor("/wait").isEmpty(); },
+              [&] {
+                  b.form().EditUrl->setFocus();
+                  b.form().EditUrl->clear();
+                  type(address.left(10));
+              })
+        .then([&] { return box = signInBox(b); },
+              [&] {
+                  type(address.mid(10));
+                  steps.check(b.form().EditUrl->text() == address, "the address box missed keys");
+                  for (const QLineEdit *field : box->findChildren<QLineEdit *>())
+                      steps.check(field->text().isEmpty(), "the box took keys");
+                  QTest::keyClick(b.form().windowHandle(), Qt::Key_Return);
+              })
+        .then([&] { return b.form().windowTitle() == "Away - Evergleam Browser 1996"; },
+              [&] { steps.check(!box, "the box outlived its page"); });
+    steps.start();
+    QTRY_VERIFY_WITH_TIMEOUT(steps.over(), 4 * LoadTimeout);
+    QCOMPARE(steps.failure, QString());
+    for (const HttpServer::Request &request : b.server.requestsFor("/secret.txt"))
+        QVERIFY(!request.headers.contains("authorization"));
+}
+
+void TestHostilePages::localFilesReadNoOtherFile_data()
+{
+    QTest::addColumn<QByteArray>("read");
+    QTest::newRow("fetch") << QByteArray("fetch('secret.htm').then((r) => r.text()).then(done, () => done(''));");
+    QTest::newRow("XMLHttpRequest") << QByteArray(
+        "const x = new XMLHttpRequest(); x.open('GET', 'secret.htm');"
+        " x.onload = () => done(x.responseText); x.onerror = () => done(''); x.send();");
+    QTest::newRow("a frame's document") << QByteArray(
+        "const f = document.createElement('iframe'); f.src = 'secret.htm';"
+        " f.onload = () => { let text = ''; try { text = f.contentDocument.body.textContent; } catch (e) {}"
+        " done(text); }; document.body.appendChild(f);");
+}
+
+// A file the user opens tries to read another of the user's files. It cannot; the user can still
+// follow its link to the other file, which then shows.
+void TestHostilePages::localFilesReadNoOtherFile()
+{
+    QFETCH(QByteArray, read);
+    QTemporaryDir files;
+    QFile secret(files.filePath("secret.htm"));
+    QVERIFY(secret.open(QIODevice::WriteOnly));
+    secret.write("<title>Secret</title><p>snowflake</p>");
+    secret.close();
+    // Its title tells what the script read, once the page takes input; its link then goes to the
+    // secret file, telling the same.
+    QFile reader(files.filePath("reader.htm"));
+    QVERIFY(reader.open(QIODevice::WriteOnly));
+    reader.write(cornerPage("Reader", "<a id=corner href='secret.htm'>secret</a>").replace("fetch('/ready')", "shown()")
+                 + "<script>let shown; const drawn = new Promise((resolve) => shown = resolve);"
+                   " const result = new Promise((done) => {" + read + "});"
+                   " Promise.all([result, drawn]).then(([text]) => {"
+                   " const outcome = text.includes('snowflake') ? 'read' : 'refused';"
+                   " document.getElementById('corner').href = 'secret.htm#' + outcome;"
+                   " document.title = outcome; });</script>");
+    reader.close();
+    Browsing b([](HttpServer &) {});
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    b.form().EditUrl->setText(reader.fileName());
+    QTest::keyClick(b.form().EditUrl, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), "refused - Evergleam Browser 1996", LoadTimeout);
+    b.click(b.inBrowser(40, 40));
+    QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), "Secret - Evergleam Browser 1996", LoadTimeout);
+    QCOMPARE(b.form().EditUrl->text(), QUrl::fromLocalFile(secret.fileName()).toString() + "#refused");
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    b.form().navigation().GoBackClicked();
+    QTRY_COMPARE_WITH_TIMEOUT(b.form().EditUrl->text(), QUrl::fromLocalFile(reader.fileName()).toString(), LoadTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), "refused - Evergleam Browser 1996", LoadTimeout);
+}
+
+void TestHostilePages::longDialogs_data()
+{
+    QTest::addColumn<QByteArray>("call");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QByteArray>("answer");
+    const QString ellipsis(QChar(0x2026));
+    QTest::newRow("alert of 100 KB") << QByteArray("alert('Ho '.repeat(34000))")
+                                     << QString("Ho ").repeated(34000).left(PageDialog::TextMax) + ellipsis
+                                     << QByteArray("undefined");
+    QTest::newRow("alert of 5,000 lines") << QByteArray("alert('Ho\\n'.repeat(5000))")
+                                          << QString("Ho\n").repeated(PageDialog::TextMaxLines).chopped(1) + ellipsis
+                                          << QByteArray("undefined");
+    QTest::newRow("confirm of 100 KB") << QByteArray("confirm('Ho '.repeat(34000))")
+                                       << QString("Ho ").repeated(34000).left(PageDialog::TextMax) + ellipsis
+                                       << QByteArray("true");
+    QTest::newRow("prompt of 100 KB of control characters")
+        << QByteArray("prompt('\\x01'.repeat(100000))") << QString(PageDialog::TextMax, QChar(1)) + ellipsis
+        << QByteArray("\"\"");
+}
+
+// A page's dialog with a very long text shows, its text cut to what can be read, and the page
+// waits for the user's answer.
+void TestHostilePages::longDialogs()
+{
+    QFETCH(QByteArray, call);
+    QFETCH(QString, shown);
+    QFETCH(QByteArray, answer);
+    Browsing b([&](HttpServer &s) {
+        s.setHtml("/long.htm", "<title>Long</title><script>" + answering("onload = () => answer(JSON.stringify("
+                                                                         + call + "));") + "</script>");
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    b.go("/long.htm");
+    QTRY_VERIFY_WITH_TIMEOUT(b.dialog(), LoadTimeout);
+    const QList<QLabel *> labels = b.dialog()->findChildren<QLabel *>();
+    QVERIFY(std::any_of(labels.cbegin(), labels.cend(), [&](const QLabel *label) { return label->text() == shown; }));
+    // All of it within the page, its buttons too.
+    QVERIFY(b.view()->rect().contains(b.dialog()->geometry()));
+    for (const QPushButton *button : b.dialog()->findChildren<QPushButton *>())
+        QVERIFY(b.dialog()->rect().contains(button->geometry()));
+    QVERIFY(b.server.requestsFor("/answer").isEmpty());
+    QTest::keyClick(b.dialog(), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(lastAnswer(b.server), answer, LoadTimeout);
+}
+
+void TestHostilePages::readableText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    const QString ellipsis(QChar(0x2026));
+    const QString lines = QString("Ho\n").repeated(PageDialog::TextMaxLines);
+    QTest::newRow("short") << "Ho ho ho" << "Ho ho ho";
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("just short enough") << QString(PageDialog::TextMax, 'x') << QString(PageDialog::TextMax, 'x');
+    QTest::newRow("one character too long")
+        << QString(PageDialog::TextMax + 1, 'x') << QString(PageDialog::TextMax, 'x') + ellipsis;
+    QTest::newRow("just few enough lines") << lines.chopped(1) << lines.chopped(1);
+    QTest::newRow("one line too many") << lines + "Ho" << lines.chopped(1) + ellipsis;
+    QTest::newRow("lines and characters too many")
+        << QString(PageDialog::TextMax + 10, 'x') + "\n" + lines << QString(PageDialog::TextMax, 'x') + ellipsis;
+    // U+1F384, a Christmas tree, is two halves; it is cut as one.
+    QTest::newRow("a character of two halves at the end")
+        << QString(PageDialog::TextMax - 1, 'x') + QString::fromUcs4(U"\U0001F384") + "x"
+        << QString(PageDialog::TextMax - 1, 'x') + ellipsis;
+}
+
+void TestHostilePages::readableText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(ReadableText(text), shown);
 }
 
 EVERGLEAM_ENGINE_TEST_MAIN(TestHostilePages)

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <fstream>
+
 namespace {
 
 const QString OpenSuffix = QStringLiteral("\" type sequencer alias tunebox");
@@ -83,6 +85,7 @@ private slots:
     void oneSongRepeats();
     void twoSongsNeverRepeat_data();
     void twoSongsNeverRepeat();
+    void songsThatCannotBeNamedAreNeverChosen_data();
     void songsThatCannotBeNamedAreNeverChosen();
     void switchingOffAndOn();
     void tickWithoutSequencerStopsTheTimer();
@@ -273,15 +276,28 @@ void TestMusic::twoSongsNeverRepeat()
     QCOMPARE(music.random.draws, drawsTaken);
 }
 
+void TestMusic::songsThatCannotBeNamedAreNeverChosen_data()
+{
+    QTest::addColumn<QByteArray>("name"); // the bytes of a file name that sorts before WINTER.MID
+    QTest::addColumn<QString>("played");
+    // A quote would end the quoted name in the open command; a .MID ending counts as .mid.
+    QTest::newRow("a double quote") << QByteArray("Say \"Noel\".mid") << "WINTER.MID";
+    // Read with U+FFFD for the stray byte, the name would lead to no file.
+    QTest::newRow("not UTF-8") << QByteArray("Carol \xff.mid") << "WINTER.MID";
+    QTest::newRow("a U+FFFD of its own") << QByteArray("Carol \xef\xbf\xbd.mid") << QString::fromUtf8("Carol \uFFFD.mid");
+}
+
 void TestMusic::songsThatCannotBeNamedAreNeverChosen()
 {
-    // A quote would end the quoted name in the open command; a .MID ending counts as .mid.
-    MusicFixture music({"Say \"Noel\".mid", "WINTER.MID"});
+    QFETCH(QByteArray, name);
+    QFETCH(QString, played);
+    MusicFixture music({"WINTER.MID"});
+    std::ofstream(QFile::encodeName(music.folder.path()).toStdString() + '/' + name.toStdString());
     music.random.values = {0.0};
     MusicBox &box = music.started();
     box.TimerMusicTick();
-    QCOMPARE(music.lastOpened(), "WINTER.MID");
-    QCOMPARE(music.statusBar, QStringList{"Playing WINTER"});
+    QCOMPARE(music.lastOpened(), played);
+    QCOMPARE(music.statusBar, QStringList{"Playing " + played.chopped(4)});
 }
 
 void TestMusic::switchingOffAndOn()

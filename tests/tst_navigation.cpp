@@ -1,4 +1,5 @@
 #include "browser/keycommands.h"
+#include "browser/searchaddress.h"
 #include "platform/browsercontrol.h"
 #include "shellfixture.h"
 #include "widgets/lightcontrol.h"
@@ -29,6 +30,8 @@ private slots:
     void keyCommands();
     void zoomSteps_data();
     void zoomSteps();
+    void addressOrSearch_data();
+    void addressOrSearch();
 };
 
 // Runs a script of browser events on window 1: "nav URL", "frame URL", "done URL", "finished",
@@ -402,9 +405,32 @@ void TestNavigation::keyCommands_data()
     QTest::newRow("Ctrl+0") << int(Qt::Key_0) << ctrl << KeyCommand::ZoomReset;
     QTest::newRow("Ctrl+N") << int(Qt::Key_N) << ctrl << KeyCommand::NewWindow;
     QTest::newRow("Ctrl+Shift+N is not") << int(Qt::Key_N) << ctrlShift << KeyCommand::None;
+    QTest::newRow("Ctrl+F") << int(Qt::Key_F) << ctrl << KeyCommand::Find;
+    QTest::newRow("F3") << int(Qt::Key_F3) << none << KeyCommand::FindNext;
+    QTest::newRow("Shift+F3") << int(Qt::Key_F3) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                              << KeyCommand::FindPrevious;
+    QTest::newRow("Ctrl+Shift+F is not") << int(Qt::Key_F) << ctrlShift << KeyCommand::None;
     QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << ctrl << KeyCommand::Quit;
     QTest::newRow("Ctrl+Alt+Q is not") << int(Qt::Key_Q) << (Qt::ControlModifier | Qt::AltModifier)
                                        << KeyCommand::None;
+    QTest::newRow("Ctrl+P") << int(Qt::Key_P) << ctrl << KeyCommand::Print;
+    QTest::newRow("P alone is typed") << int(Qt::Key_P) << none << KeyCommand::None;
+    QTest::newRow("Ctrl+S") << int(Qt::Key_S) << ctrl << KeyCommand::SavePage;
+    QTest::newRow("Ctrl+Shift+S") << int(Qt::Key_S) << ctrlShift << KeyCommand::SaveAsPdf;
+    QTest::newRow("Ctrl+Shift+Delete") << int(Qt::Key_Delete) << ctrlShift << KeyCommand::ClearBrowsingData;
+    QTest::newRow("Ctrl+J") << int(Qt::Key_J) << ctrl << KeyCommand::ShowDownloads;
+    QTest::newRow("Delete alone deletes") << int(Qt::Key_Delete) << none << KeyCommand::None;
+    QTest::newRow("Ctrl+Delete is not") << int(Qt::Key_Delete) << ctrl << KeyCommand::None;
+    QTest::newRow("Ctrl+H") << int(Qt::Key_H) << ctrl << KeyCommand::FocusHistory;
+    QTest::newRow("Ctrl+B") << int(Qt::Key_B) << ctrl << KeyCommand::FocusCards;
+    QTest::newRow("Ctrl+D makes a card") << int(Qt::Key_D) << ctrl << KeyCommand::MakeCard;
+    QTest::newRow("Ctrl+M") << int(Qt::Key_M) << ctrl << KeyCommand::SwitchMusic;
+    QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << ctrl << KeyCommand::NextWindow;
+    QTest::newRow("Ctrl+Page Down") << int(Qt::Key_PageDown) << ctrl << KeyCommand::NextWindow;
+    QTest::newRow("Ctrl+Shift+Tab") << int(Qt::Key_Backtab) << ctrlShift << KeyCommand::PreviousWindow;
+    QTest::newRow("Ctrl+Page Up") << int(Qt::Key_PageUp) << ctrl << KeyCommand::PreviousWindow;
+    QTest::newRow("Tab alone moves the focus") << int(Qt::Key_Tab) << none << KeyCommand::None;
+    QTest::newRow("Page Down alone scrolls") << int(Qt::Key_PageDown) << none << KeyCommand::None;
 }
 
 void TestNavigation::keyCommands()
@@ -434,6 +460,37 @@ void TestNavigation::zoomSteps()
     QFETCH(int, direction);
     QFETCH(double, stepped);
     QCOMPARE(StepZoom(factor, direction), stepped);
+}
+
+void TestNavigation::addressOrSearch_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("goesTo");
+    const QString search = "http://find.test/?q=";
+    QTest::newRow("words") << "snow globe" << search + "snow%20globe";
+    QTest::newRow("blanks around words") << "  snow globe " << search + "snow%20globe";
+    QTest::newRow("one word") << "sleigh" << search + "sleigh";
+    QTest::newRow("a number") << "1996" << search + "1996";
+    QTest::newRow("signs encoded") << "50% & more?" << search + "50%25%20%26%20more%3F";
+    QTest::newRow("letters beyond ASCII") << QString::fromUtf8("glühwein") << search + "gl%C3%BChwein";
+    QTest::newRow("words after a host") << "example.com snow" << search + "example.com%20snow";
+    QTest::newRow("a host") << "example.com" << "example.com";
+    QTest::newRow("a word as a host, with its scheme") << "http://sleigh" << "http://sleigh";
+    QTest::newRow("a word as a host, with a port") << "sleigh:8080" << "sleigh:8080";
+    QTest::newRow("a word as a host, with a path") << "sleigh/" << "sleigh/";
+    QTest::newRow("localhost") << "localhost" << "localhost";
+    QTest::newRow("a file") << "/tmp/letter.htm" << "/tmp/letter.htm";
+    QTest::newRow("another scheme") << "about:blank" << "about:blank";
+    QTest::newRow("a broken address with its scheme") << "http://snow globe/" << "http://snow globe/";
+    QTest::newRow("nothing") << "  " << "  ";
+}
+
+// What the address box makes of a text, with the search address "http://find.test/?q=%s".
+void TestNavigation::addressOrSearch()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, goesTo);
+    QCOMPARE(AddressOrSearch(typed, "http://find.test/?q=%s"), goesTo);
 }
 
 QTEST_MAIN(TestNavigation)

@@ -1,15 +1,20 @@
+#include "shell/paths.h"
 #include "shell/singleinstance.h"
 #include "testhome.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 
+#include <pwd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -82,6 +87,8 @@ private slots:
     void staleSocket();
     void brokenHandOversDropped();
     void otherUsersRefused();
+    void withoutRuntimeFolder_data();
+    void withoutRuntimeFolder();
 };
 
 void TestSingleInstance::handOverMessages_data()
@@ -190,6 +197,63 @@ void TestSingleInstance::otherUsersRefused()
     QCOMPARE(SingleInstance(serving.path).claim({QUrl("http://friend.test/")}), Claim::HandedOver);
     QTRY_COMPARE(serving.handedOver.count(), 1);
     QCOMPARE(serving.delivered(0), QStringList{"http://friend.test/"});
+}
+
+void TestSingleInstance::withoutRuntimeFolder_data()
+{
+    QTest::addColumn<QString>("before"); // what stands where the data area's private folder goes
+    QTest::addColumn<bool>("guarded");
+    QTest::newRow("nothing") << "" << true;
+    QTest::newRow("a folder open to others") << "open" << true;
+    QTest::newRow("another user's folder") << "stranger" << false;
+    QTest::newRow("a link to a folder") << "link" << false;
+}
+
+void TestSingleInstance::withoutRuntimeFolder()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, guarded);
+    TestHome home;
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString tmp = home.path() + "/tmp";
+    QVERIFY(QDir().mkpath(tmp));
+    qputenv("TMPDIR", QFile::encodeName(tmp));
+    const auto restore = qScopeGuard([] { qunsetenv("TMPDIR"); });
+    // Another user made the shared fallback folder first; Qt refuses a file there just the same.
+    QFile squatter(tmp + "/runtime-" + QString::fromLocal8Bit(::getpwuid(::getuid())->pw_name));
+    QVERIFY(squatter.open(QIODevice::WriteOnly));
+    QVERIFY(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation).isEmpty());
+
+    const QString folder = GetWindowsDir() + "instance";
+    const QByteArray folderName = QFile::encodeName(folder);
+    if (before == "open") {
+        QVERIFY(QDir().mkdir(folder));
+        QVERIFY(::chmod(folderName.constData(), 0755) == 0);
+    } else if (before == "stranger") {
+        QVERIFY(QDir().mkdir(folder));
+        QVERIFY(::chmod(folderName.constData(), 0700) == 0);
+        if (::chown(folderName.constData(), 65534, 65534) != 0)
+            QSKIP("cannot give a folder to another user here");
+    } else if (before == "link") {
+        QVERIFY(QDir().mkdir(home.path() + "/elsewhere"));
+        QVERIFY(QFile::link(home.path() + "/elsewhere", folder));
+    }
+
+    const QString path = InstanceSocketPath();
+    if (!guarded) {
+        QCOMPARE(path, QString());
+        QCOMPARE(SingleInstance(path).claim({}), Claim::Unguarded);
+        return;
+    }
+    QCOMPARE(QFileInfo(path).path(), folder);
+    QCOMPARE(QFileInfo(folder).permissions() & ~QFile::Permissions(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    SingleInstance program(path);
+    QSignalSpy handedOver(&program, &SingleInstance::handedOver);
+    QCOMPARE(program.claim({}), Claim::Primary);
+    program.serve();
+    QCOMPARE(SingleInstance(InstanceSocketPath()).claim({QUrl("http://a.test/")}), Claim::HandedOver);
+    QTRY_COMPARE(handedOver.count(), 1);
 }
 
 int main(int argc, char *argv[])

@@ -12,6 +12,7 @@
 #include "shell/startuptexts.h"
 #include "testhome.h"
 #include "widgets/lightcontrol.h"
+#include "widgets/picturebox.h"
 #include "window/formmain.h"
 
 #include <QApplication>
@@ -53,6 +54,8 @@ private slots:
     void failsWithoutBrowser();
     void startsWithAddresses();
     void handedOverAddresses();
+    void tooManyAddresses_data();
+    void tooManyAddresses();
     void handedOverWhileChoosing_data();
     void handedOverWhileChoosing();
     void engineHelper_data();
@@ -254,6 +257,58 @@ void TestStartup::handedOverAddresses()
     QVERIFY(!form.isVisible());
 }
 
+void TestStartup::tooManyAddresses_data()
+{
+    QTest::addColumn<int>("atStart");
+    QTest::addColumn<int>("handedOver");
+    QTest::addColumn<int>("windows");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("start, as many as open") << 20 << 0 << 20 << "";
+    QTest::newRow("start, one more") << 21 << 0 << 20 << "1 more address was not opened";
+    QTest::newRow("start, hundreds") << 300 << 0 << 20 << "280 more addresses were not opened";
+    QTest::newRow("hand-over, as many as open") << 0 << 20 << 21 << "";
+    QTest::newRow("hand-over, hundreds") << 0 << 300 << 21 << "280 more addresses were not opened";
+}
+
+// The first addresses open, in order, and the status bar of the window that opened last tells
+// how many were left out.
+void TestStartup::tooManyAddresses()
+{
+    QFETCH(int, atStart);
+    QFETCH(int, handedOver);
+    QFETCH(int, windows);
+    QFETCH(QString, status);
+    const auto numbered = [](const QString &kind, int count) {
+        QList<QUrl> addresses;
+        for (int i = 1; i <= count; ++i)
+            addresses << QUrl(QStringLiteral("http://%1-%2.test/").arg(kind).arg(i));
+        return addresses;
+    };
+    TestHome home;
+    FakePlatform fake;
+    Startup startup(fake.platform);
+    QVERIFY(startup.Main(numbered("start", atStart)));
+    startup.OpenHandedOver(numbered("handed", handedOver));
+
+    const QList<FakeBrowser *> &browsers = fake.browsers.created;
+    QCOMPARE(browsers.size(), windows);
+    const QString last = atStart > 0 ? QStringLiteral("http://start-20.test/") : QStringLiteral("http://handed-20.test/");
+    QCOMPARE(browsers.last()->calls.filter("Navigate"), QStringList{"Navigate " + last});
+    FormMain &form = *startup.mainWindow();
+    QCOMPARE(form.gCurStatusBarText(), status);
+    if (status.isEmpty())
+        return;
+
+    // The page's own reports cover the word; it comes back once the page has loaded.
+    PictureBox &bar = *form.PicStatusBar;
+    const QImage said = bar.surface().copy();
+    emit browsers.last()->StatusTextChange("Done");
+    emit browsers.last()->ProgressChange(50, 100);
+    QVERIFY(bar.surface() != said);
+    emit browsers.last()->ProgressChange(BrowserControl::ProgressFinished, 100);
+    QCOMPARE(bar.surface(), said);
+}
+
 void TestStartup::handedOverWhileChoosing_data()
 {
     QTest::addColumn<bool>("windowCloses");
@@ -338,8 +393,11 @@ void TestStartup::engineHelper()
     CountingBeep beep;
     ScriptedMci mci;
     FixedDiskSpace disk;
+    ScriptedPrintSetup printing;
+    RecordingNotifier notifier;
+    RecordingFiles files;
     WebEngine engine(GetWindowsDir() + "engine/");
-    Platform platform{engine, messages, clock, random, screen, settings, beep, mci, disk};
+    Platform platform{engine, messages, clock, random, screen, settings, beep, mci, disk, printing, notifier, files};
     // Only the check of the helper is wanted here: a usable one would start the engine.
     std::unique_ptr<Startup> startup;
     if (!usable)

@@ -41,14 +41,6 @@ bool onSecondPage(const Browsing &b)
     return titled("Two") && QTest::qWaitFor([&] { return b.idle() && b.form().ImgGoBack->isVisible(); }, LoadTimeout);
 }
 
-QStringList statusTexts(const QSignalSpy &spy)
-{
-    QStringList texts;
-    for (const QList<QVariant> &args : spy)
-        texts << args.value(0).toString();
-    return texts;
-}
-
 } // namespace
 
 class TestUserHabits : public QObject
@@ -196,7 +188,8 @@ void TestUserHabits::addressesTyped()
     QCOMPARE(AddressFromText(typed).toString(QUrl::FullyEncoded), address);
 }
 
-// Words in the address box: the status bar says so, the page stays, the keyboard stays.
+// An address with a scheme that is none: the status bar says so, the page stays, the keyboard
+// stays.
 void TestUserHabits::notAnAddress()
 {
     Browsing b([](HttpServer &) {});
@@ -213,10 +206,10 @@ void TestUserHabits::notAnAddress()
     };
     const int requests = pageRequests();
     b.form().EditUrl->setFocus();
-    b.form().EditUrl->setText("snow globe");
+    b.form().EditUrl->setText("http://snow globe/");
     QTest::keyClick(b.form().EditUrl, Qt::Key_Return);
-    QCOMPARE(statusTexts(status), QStringList{"\"snow globe\" is not an address"});
-    QCOMPARE(b.form().EditUrl->text(), "snow globe");
+    QCOMPARE(statusTexts(status), QStringList{"\"http://snow globe/\" is not an address"});
+    QCOMPARE(b.form().EditUrl->text(), "http://snow globe/");
     QTest::qWait(500);
     QCOMPARE(b.record().LastBulb, bulbs);
     QCOMPARE(pageRequests(), requests);

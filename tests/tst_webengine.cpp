@@ -494,32 +494,33 @@ void TestWebEngine::authenticationAndDialogs()
     });
     QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
 
-    // Answers the dialogs as a user would: the credentials first, then the page's alert, which
-    // shows over the page alone.
+    // Answers the dialogs as a user would: the sign-in first, then the page's alert, each shown
+    // over the page alone.
     QStringList dialogs;
     QTimer answer;
     connect(&answer, &QTimer::timeout, this, [&] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            const QList<QLineEdit *> fields = modal->findChildren<QLineEdit *>();
-            dialogs << "credentials";
+        PageDialog *dialog = b.dialog();
+        if (!dialog)
+            return;
+        QStringList texts;
+        for (const QLabel *label : dialog->findChildren<QLabel *>())
+            texts << label->text();
+        dialogs << texts.join(" ");
+        const QList<QLineEdit *> fields = dialog->findChildren<QLineEdit *>();
+        if (fields.size() == 2) {
             fields[0]->setText("elf");
             fields[1]->setText("cocoa");
-            QMetaObject::invokeMethod(modal, "accept");
-        } else if (PageDialog *alert = b.dialog()) {
-            const QStringList texts = [alert] {
-                QStringList found;
-                for (const QLabel *label : alert->findChildren<QLabel *>())
-                    found << label->text();
-                return found;
-            }();
-            dialogs << texts.join(" ");
-            QTest::keyClick(alert, Qt::Key_Return);
         }
+        QTest::keyClick(dialog, Qt::Key_Return);
     });
     answer.start(50);
     b.go("/workshop.htm");
     QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), "Workshop open - Evergleam Browser 1996", LoadTimeout);
-    QCOMPARE(dialogs, (QStringList{"credentials", b.server.url().mid(7) + " says: Ho ho ho"}));
+    const QString site = b.server.url().mid(7);
+    QCOMPARE(dialogs, (QStringList{"Sign in to " + site
+                                       + " The site asks for a user name and password for \"North Pole\"."
+                                       " User name: Password:",
+                                   site + " says: Ho ho ho"}));
 }
 
 EVERGLEAM_ENGINE_TEST_MAIN(TestWebEngine)

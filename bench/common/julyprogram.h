@@ -5,8 +5,12 @@
 
 #include "platform/beep.h"
 #include "platform/clock.h"
+#include "platform/desktopfiles.h"
+#include "platform/desktopnotifier.h"
+#include "platform/diskspace.h"
 #include "platform/fluidsynthmci.h"
 #include "platform/platform.h"
+#include "platform/printsetup.h"
 #include "platform/randomsource.h"
 #include "platform/screenmetrics.h"
 #include "platform/settingsstore.h"
@@ -34,7 +38,11 @@ struct JulyProgramWith
     QtSettingsStore settings;
     SystemBeep beep;
     Sequencer mci;
-    Platform platform{engine, messages, clock, random, screen, settings, beep, mci};
+    QtDiskSpace disk;
+    PrintDialogSetup printing;
+    DBusNotifier notifier;
+    QtDesktopFiles files;
+    Platform platform{engine, messages, clock, random, screen, settings, beep, mci, disk, printing, notifier, files};
     // Declared after the engine, so the browser views are gone before their profile.
     Startup startup{platform};
 };

@@ -75,6 +75,7 @@ class NoSettings : public SettingsStore
 public:
     QString get(const QString &, const QString &, const QString &, const QString &value) const override { return value; }
     void save(const QString &, const QString &, const QString &, const QString &) override {}
+    void remove(const QString &, const QString &, const QString &) override {}
 };
 
 void wait(int ms)

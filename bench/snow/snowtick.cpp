@@ -36,7 +36,8 @@ void measure(QSize workArea, int ticks)
     fake.screen.area = QRect(QPoint(0, 0), workArea);
     SystemRandom random;
     random.seedFromTimer();
-    Platform platform{fake.browsers, fake.messages, fake.clock, random, fake.screen, fake.settings, fake.beep, fake.mci};
+    Platform platform{fake.browsers, fake.messages, fake.clock, random, fake.screen,
+                      fake.settings, fake.beep, fake.mci, fake.disk, fake.printing, fake.notifier, fake.files};
 
     FormMain form(platform, QString());
     form.DoInit();

@@ -9,7 +9,9 @@
 # In November and December the program first shows its upgrade reminder. windowwatch.py
 # answers it with Return the moment it is mapped; the time it was on screen is subtracted.
 # "evergleam-july" is the same wiring with a July clock (bench_memory_shell 1), as a check;
-# "evergleam-cards" is the program starting with CARDS cards (default 100) in its sites file.
+# "evergleam-cards" is the program starting with CARDS cards (default 100) in its sites file;
+# "evergleam-restore" is the program after an unexpected end, bringing back RESTORE windows
+# (default 20) of 20 bulbs each, the last current on the page (bench/history/restorestate.py).
 set -euo pipefail
 source "$(dirname "$0")/../common/lib.sh"
 
@@ -22,6 +24,8 @@ cards=${CARDS:-100}
 
 start_display
 start_server
+# Written once, outside the timed runs.
+python3 "$bench_dir/history/restorestate.py" "$page" "${RESTORE:-20}" >"$work/windows.json"
 # Its stderr is kept aside: on an interrupt it would only say that the display went first.
 python3 "$bench_dir/startup/windowwatch.py" >"$work/windows" 2>"$work/windowwatch.err" &
 cleanup_pids+=($!)
@@ -50,6 +54,10 @@ run_once() {
             cp "$work/sites.evg" "$home/data/evergleam/"
             launch "$bin/evergleam" ;;
         evergleam-july) launch "$bin/bench_memory_shell" 1 0 ;;
+        evergleam-restore)
+            mkdir -p "$home/data/evergleam"
+            cp "$work/windows.json" "$home/data/evergleam/"
+            launch "$bin/evergleam" ;;
     esac
     loaded= shown= reminder= elsewhere=
     if read -r -t "$timeout" -u "${SERVER[0]}" word stamp; then
@@ -113,4 +121,7 @@ for name in "${programs[@]}"; do
         printf "loaded ratio %s/minimal %.3f%s\n", n, e / m, n == "evergleam-july" ? "" : "   (goal: at most 1.15)" }'
     [[ -z ${rounds[$name]:-} ]] || echo "per-round ratios $name/minimal:${rounds[$name]}, median $(median ${rounds[$name]})"
 done
+# Bringing windows back against a plain start of the same program.
+awk -v p="$(median ${times[evergleam]:-})" -v r="$(median ${times[evergleam-restore]:-})" 'BEGIN {
+    if (p > 0 && r > 0) printf "loaded ratio evergleam-restore/evergleam %.3f   (goal: at most 1.10)\n", r / p }'
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

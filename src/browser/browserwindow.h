@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 // One position of a window's history ring.
@@ -26,6 +27,12 @@ struct BulbLink
     QString Headers;
 };
 
+// A page a window shows again as it was.
+struct ResumePage
+{
+    QString URL;
+};
+
 // What a browser window keeps while it is in the background.
 struct BrowserWindow
 {
@@ -43,6 +50,12 @@ struct BrowserWindow
     bool ForwardShown = false;
     bool ReloadShown = false;
     bool StopShown = false;
+    // A page the window loads only when it next becomes current, its bulbs meanwhile shown as
+    // they were: a window brought back after an unexpected end, or one that slept.
+    std::optional<ResumePage> PageToResume;
+    // Bringing back a page is no navigation: the load that starts it lights no new bulb (its
+    // page's own last bulb blinks) and its arrival is no new visit.
+    enum class Resume { None, Starting, Loading } Resuming = Resume::None;
 
     BulbLink &Bulb(qint16 position) { return Bulbs.at(position - 1); }
     const BulbLink &Bulb(qint16 position) const { return Bulbs.at(position - 1); }

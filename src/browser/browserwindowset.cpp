@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -50,35 +51,64 @@ BrowserControl *BrowserWindowSet::Browser(qint16 index) const
     return m_windows.at(index - 1).browser;
 }
 
-qint16 BrowserWindowSet::CreateBrowserWindow()
+BrowserControl *BrowserWindowSet::makeInstance()
 {
-    const qint16 n = qint16(gWindowSlots() + 1);
     BrowserControl *browser = m_engine.createBrowser(&m_controls.host);
     if (!browser)
-        return 0;
+        return nullptr;
     browser->setVisible(false);
     // The address box first, then the page, as the window's design orders them.
     browser->placeInTabOrderAfter(&m_controls.EditUrl);
+    return browser;
+}
+
+void BrowserWindowSet::addWindow(BrowserControl *browser)
+{
+    const qint16 n = qint16(gWindowSlots() + 1);
     m_windows.push_back(Slot{browser, BrowserWindow{}});
     ResetBrowserWindow(gBrowserWindows(n), m_ring.gBulbCount);
 
     auto *item = new QListWidgetItem(QString::number(n));
     item->setData(Qt::UserRole, n);
     m_controls.ListBrowsers.addItem(item);
+}
 
-    emit browserCreated(n, browser);
-    return n;
+qint16 BrowserWindowSet::CreateBrowserWindow()
+{
+    BrowserControl *browser = makeInstance();
+    if (!browser)
+        return 0;
+    addWindow(browser);
+    emit browserCreated(gWindowSlots(), browser);
+    return gWindowSlots();
+}
+
+qint16 BrowserWindowSet::CreateDeferredWindow()
+{
+    addWindow(nullptr);
+    return gWindowSlots();
 }
 
 void BrowserWindowSet::placeOnBrowserArea(qint16 index)
 {
-    Browser(index)->setGeometry(m_browserArea);
+    // A deferred window is placed when its instance is made.
+    if (BrowserControl *browser = Browser(index))
+        browser->setGeometry(m_browserArea);
 }
 
 void BrowserWindowSet::SelectBrowserWindow(qint16 index)
 {
     if (index == m_current)
         return;
+    if (!Browser(index)) {
+        // A deferred window's instance; when the engine makes none, the current window stays.
+        BrowserControl *made = makeInstance();
+        if (!made)
+            return;
+        m_windows.at(index - 1).browser = made;
+        placeOnBrowserArea(index);
+        emit browserCreated(index, made);
+    }
 
     QLineEdit &edit = m_controls.EditUrl;
     const qint16 old = m_current;
@@ -97,21 +127,7 @@ void BrowserWindowSet::SelectBrowserWindow(qint16 index)
     browser->raise();
     m_current = index;
 
-    const BrowserWindow &w = gBrowserWindows(index);
-    edit.setText(w.AddressText);
-    edit.setSelection(w.AddressSelStart, w.AddressSelLength);
-    edit.setModified(w.AddressModified);
-    m_statusBar.SetStatusBarText(w.StatusText);
-    if (browser->Busy())
-        m_controls.TimerBulbFlasher.start();
-    else
-        m_controls.TimerBulbFlasher.stop();
-    m_controls.buttons.ImgGoBack.setVisible(w.BackShown);
-    m_controls.buttons.ImgGoForward.setVisible(w.ForwardShown);
-    m_controls.buttons.ImgReload.setVisible(w.ReloadShown);
-    m_controls.buttons.ImgStop.setVisible(w.StopShown);
-    for (qint16 k = 1; k <= m_ring.gBulbCount; ++k)
-        emit bulbChanged(k);
+    showRecord(index);
 
     // Selecting the entry raises the list's click, which finds this window current already.
     QListWidget &list = m_controls.ListBrowsers;
@@ -125,6 +141,44 @@ void BrowserWindowSet::SelectBrowserWindow(qint16 index)
     // Shown and raised before the old one is hidden, so the browser area is never empty.
     if (old != 0)
         Browser(old)->setVisible(false);
+    resumePage(index);
+    emit currentChanged(index);
+}
+
+void BrowserWindowSet::ShowCurrentRecord()
+{
+    showRecord(m_current);
+    resumePage(m_current);
+}
+
+void BrowserWindowSet::showRecord(qint16 index)
+{
+    QLineEdit &edit = m_controls.EditUrl;
+    const BrowserWindow &w = gBrowserWindows(index);
+    edit.setText(w.AddressText);
+    edit.setSelection(w.AddressSelStart, w.AddressSelLength);
+    edit.setModified(w.AddressModified);
+    m_statusBar.SetStatusBarText(w.StatusText);
+    if (Browser(index)->Busy())
+        m_controls.TimerBulbFlasher.start();
+    else
+        m_controls.TimerBulbFlasher.stop();
+    m_controls.buttons.ImgGoBack.setVisible(w.BackShown);
+    m_controls.buttons.ImgGoForward.setVisible(w.ForwardShown);
+    m_controls.buttons.ImgReload.setVisible(w.ReloadShown);
+    m_controls.buttons.ImgStop.setVisible(w.StopShown);
+    for (qint16 k = 1; k <= m_ring.gBulbCount; ++k)
+        emit bulbChanged(k);
+}
+
+void BrowserWindowSet::resumePage(qint16 index)
+{
+    BrowserWindow &w = gBrowserWindows(index);
+    if (!w.PageToResume)
+        return;
+    const ResumePage page = *std::exchange(w.PageToResume, std::nullopt);
+    w.Resuming = BrowserWindow::Resume::Starting;
+    Browser(index)->Navigate(NavigationRequest{page.URL});
 }
 
 void BrowserWindowSet::NewWindow(const NavigationRequest &request, bool *processed)
@@ -138,6 +192,16 @@ void BrowserWindowSet::NewWindow(const NavigationRequest &request, bool *process
         SelectBrowserWindow(w);
     }
     Browser(w)->Navigate(request);
+}
+
+void BrowserWindowSet::SelectNeighbourWindow(int step)
+{
+    QListWidget &list = m_controls.ListBrowsers;
+    const int count = list.count();
+    if (count == 0)
+        return;
+    // The list's own selection change selects the window, as a click on it does.
+    list.setCurrentRow(((list.currentRow() + step) % count + count) % count);
 }
 
 void BrowserWindowSet::ListBrowsersClick()

@@ -41,7 +41,13 @@ public:
 
     // The new window's number, or 0 when the engine made no instance and nothing changed.
     qint16 CreateBrowserWindow();
+    // A window whose browser instance is made only when it is first selected: its number, list
+    // entry and record exist at once, and cost next to nothing until then.
+    qint16 CreateDeferredWindow();
     void SelectBrowserWindow(qint16 index);
+    // The current window's record was replaced as a whole: the controls show it anew, and a
+    // page it is to resume starts loading.
+    void ShowCurrentRecord();
     // Puts a window's browser instance onto the browser area.
     void placeOnBrowserArea(qint16 index);
 
@@ -50,10 +56,13 @@ public:
     void NewWindow(const NavigationRequest &request, bool *processed);
     // The window list's selection changed.
     void ListBrowsersClick();
+    // Selects the window a step further down the list (step < 0: up), round from either end.
+    void SelectNeighbourWindow(int step);
 
     qint16 gWindowSlots() const { return qint16(m_windows.size()); }
     qint16 gCurBrowser() const { return m_current; }
-    // Element 0 is the design's template and has no instance of its own.
+    // Element 0 is the design's template and has no instance of its own, nor has a deferred
+    // window that was never selected.
     BrowserControl *Browser(qint16 index) const;
     BrowserControl *currentBrowser() const { return Browser(m_current); }
     BrowserWindow &gBrowserWindows(qint16 index) { return m_windows.at(index - 1).record; }
@@ -65,8 +74,19 @@ signals:
     // A position of the current window's ring is to be drawn anew: every position, when
     // another window becomes current.
     void bulbChanged(qint16 position);
+    // Another window became current.
+    void currentChanged(qint16 index);
 
 private:
+    // A new browser instance, hidden, in its place in the tab order; nullptr when the engine
+    // made none.
+    BrowserControl *makeInstance();
+    void addWindow(BrowserControl *browser);
+    // Steps of a window's becoming current: its record on the controls, its ring drawn.
+    void showRecord(qint16 index);
+    // The page the window was to load once selected, brought back.
+    void resumePage(qint16 index);
+
     struct Slot
     {
         BrowserControl *browser;

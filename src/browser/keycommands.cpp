@@ -5,8 +5,8 @@
 namespace {
 
 // The zoom steps people know from other browsers, within what the engine can show.
-constexpr std::array<double, 17> ZoomFactors{0.25, 0.33, 0.5, 0.67, 0.75, 0.8, 0.9, 1.0, 1.1,
-                                             1.25, 1.5, 1.75, 2.0, 2.5, 3.0, 4.0, 5.0};
+constexpr std::array<double, 17> ZoomFactors{MinimumZoom, 0.33, 0.5, 0.67, 0.75, 0.8, 0.9, 1.0, 1.1,
+                                             1.25, 1.5, 1.75, 2.0, 2.5, 3.0, 4.0, MaximumZoom};
 // Factors this close count as the same step.
 constexpr double ZoomTolerance = 0.001;
 
@@ -25,6 +25,8 @@ KeyCommand KeyCommandFor(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_L:
         return ctrl ? KeyCommand::FocusAddressBox : KeyCommand::None;
     case Qt::Key_D:
+        if (ctrl)
+            return KeyCommand::MakeCard;
         return alt ? KeyCommand::FocusAddressBox : KeyCommand::None;
     case Qt::Key_F6:
         return none ? KeyCommand::FocusAddressBox : KeyCommand::None;
@@ -49,8 +51,37 @@ KeyCommand KeyCommandFor(int key, Qt::KeyboardModifiers modifiers)
         return ctrl ? KeyCommand::ZoomReset : KeyCommand::None;
     case Qt::Key_N:
         return ctrl ? KeyCommand::NewWindow : KeyCommand::None;
+    case Qt::Key_F:
+        return ctrl ? KeyCommand::Find : KeyCommand::None;
+    case Qt::Key_F3:
+        if (none)
+            return KeyCommand::FindNext;
+        return held == Qt::ShiftModifier ? KeyCommand::FindPrevious : KeyCommand::None;
     case Qt::Key_Q:
         return ctrl ? KeyCommand::Quit : KeyCommand::None;
+    case Qt::Key_P:
+        return ctrl ? KeyCommand::Print : KeyCommand::None;
+    case Qt::Key_S:
+        if (ctrl)
+            return KeyCommand::SavePage;
+        return ctrlShift ? KeyCommand::SaveAsPdf : KeyCommand::None;
+    case Qt::Key_Delete:
+        return ctrlShift ? KeyCommand::ClearBrowsingData : KeyCommand::None;
+    case Qt::Key_J:
+        return ctrl ? KeyCommand::ShowDownloads : KeyCommand::None;
+    case Qt::Key_H:
+        return ctrl ? KeyCommand::FocusHistory : KeyCommand::None;
+    case Qt::Key_B:
+        return ctrl ? KeyCommand::FocusCards : KeyCommand::None;
+    case Qt::Key_M:
+        return ctrl ? KeyCommand::SwitchMusic : KeyCommand::None;
+    case Qt::Key_Tab:
+    case Qt::Key_PageDown:
+        return ctrl ? KeyCommand::NextWindow : KeyCommand::None;
+    case Qt::Key_Backtab: // Shift+Tab arrives as its own key
+        return ctrlShift ? KeyCommand::PreviousWindow : KeyCommand::None;
+    case Qt::Key_PageUp:
+        return ctrl ? KeyCommand::PreviousWindow : KeyCommand::None;
     default:
         return KeyCommand::None;
     }

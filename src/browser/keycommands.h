@@ -14,11 +14,29 @@ enum class KeyCommand {
     ZoomOut,              // Ctrl+minus
     ZoomReset,            // Ctrl+0
     NewWindow,            // Ctrl+N
+    Find,                 // Ctrl+F
+    FindNext,             // F3
+    FindPrevious,         // Shift+F3
     Quit,                 // Ctrl+Q
+    Print,                // Ctrl+P
+    SavePage,             // Ctrl+S
+    SaveAsPdf,            // Ctrl+Shift+S
+    ClearBrowsingData,    // Ctrl+Shift+Delete
+    ShowDownloads,        // Ctrl+J
+    FocusHistory,         // Ctrl+H
+    FocusCards,           // Ctrl+B
+    MakeCard,             // Ctrl+D
+    SwitchMusic,          // Ctrl+M
+    NextWindow,           // Ctrl+Tab, Ctrl+Page Down
+    PreviousWindow,       // Ctrl+Shift+Tab, Ctrl+Page Up
 };
 
 // The command of a key pressed with these modifiers; keypad keys count as the same keys.
 KeyCommand KeyCommandFor(int key, Qt::KeyboardModifiers modifiers);
+
+// The zoom factors the steps go between.
+inline constexpr double MinimumZoom = 0.25;
+inline constexpr double MaximumZoom = 5.0;
 
 // The zoom factor one usual step above (direction > 0) or below (direction < 0) factor.
 double StepZoom(double factor, int direction);

@@ -1,7 +1,6 @@
 #include "browser/navigation.h"
 
 #include "browser/browserwindowset.h"
-#include "browser/keycommands.h"
 #include "browser/navigationbuttons.h"
 #include "lights/bulbring.h"
 #include "platform/browsercontrol.h"
@@ -14,8 +13,8 @@
 #include <QWidget>
 
 Navigation::Navigation(BrowserWindowSet &windows, Controls controls, RandomSource &random,
-                       const BulbRing &ring, QObject *parent)
-    : QObject(parent), m_windows(windows), m_controls(controls), m_random(random), m_ring(ring)
+                       const BulbRing &ring, const SettingsStore &settings, QObject *parent)
+    : QObject(parent), m_windows(windows), m_controls(controls), m_random(random), m_ring(ring), m_search(settings)
 {
 }
 
@@ -28,8 +27,21 @@ void Navigation::WindowNavigating(qint16 index, const NavigationRequest &request
 {
     IncBusyCount(index);
 
+    // The page a window brings back is its last bulb's, which blinks while it loads. Any later
+    // navigation is a new one.
+    BrowserWindow &w = m_windows.gBrowserWindows(index);
+    if (request.TargetFrameName.isEmpty() && w.Resuming != BrowserWindow::Resume::None) {
+        const bool resumed = w.Resuming == BrowserWindow::Resume::Starting;
+        w.Resuming = resumed ? BrowserWindow::Resume::Loading : BrowserWindow::Resume::None;
+        if (resumed) {
+            if (w.LastBulb != 0)
+                w.PendingBulbs.add(request.URL, w.LastBulb);
+            return;
+        }
+    }
+
     // A browser area too small for a single bulb has a ring without positions: nothing to record.
-    const qint16 b = m_ring.WrapBulbIndex(m_windows.gBrowserWindows(index).LastBulb, 1);
+    const qint16 b = m_ring.WrapBulbIndex(w.LastBulb, 1);
     if (b != 0)
         recordBulb(index, b, request);
 }
@@ -96,6 +108,8 @@ void Navigation::DecBusyCount(qint16 index)
         return;
     w.StopShown = false;
     w.BusyCount = 0;
+    // A page being brought back that ended without arriving is over too.
+    w.Resuming = BrowserWindow::Resume::None;
     if (isCurrent(index)) {
         m_controls.TimerBulbFlasher.stop();
         m_controls.buttons.ImgStop.hide();
@@ -131,8 +145,10 @@ void Navigation::TitleChange(qint16 index, const QString &text)
     m_controls.FormMain.setWindowTitle(text + QStringLiteral(" - ") + AppTitle);
     BrowserWindow &w = m_windows.gBrowserWindows(index);
     // Before the window's first navigation there is no bulb for the title to go to.
-    if (w.LastBulb != 0)
+    if (w.LastBulb != 0) {
         w.Bulb(w.LastBulb).Title = text;
+        emit bulbTitled(w.LastBulb);
+    }
 }
 
 void Navigation::AddressChange(qint16 index, const QString &url, bool startedByUser)
@@ -158,7 +174,7 @@ void Navigation::AddressChange(qint16 index, const QString &url, bool startedByU
 void Navigation::AddressEntered()
 {
     BrowserControl *browser = m_windows.currentBrowser();
-    if (!browser->Navigate(m_controls.EditUrl.text()))
+    if (!browser->Navigate(m_search.addressFor(m_controls.EditUrl.text())))
         return;
     // What was typed is on its way: from here on the box shows where the window gets to. As in
     // every browser, the keyboard goes to the page, which scrolls at once.
@@ -225,10 +241,4 @@ void Navigation::ReloadBypassingCache()
     BrowserControl *browser = m_windows.currentBrowser();
     if (!browser->Busy())
         browser->RefreshBypassingCache();
-}
-
-void Navigation::Zoom(int direction)
-{
-    BrowserControl *browser = m_windows.currentBrowser();
-    browser->setZoomFactor(direction == 0 ? 1.0 : StepZoom(browser->zoomFactor(), direction));
 }

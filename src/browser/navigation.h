@@ -1,5 +1,7 @@
 #pragma once
 
+#include "browser/searchaddress.h"
+
 #include <QObject>
 #include <QString>
 
@@ -8,6 +10,7 @@ class QLineEdit;
 class QTimer;
 class QWidget;
 class RandomSource;
+class SettingsStore;
 struct BulbRing;
 struct NavigationButtons;
 struct NavigationRequest;
@@ -31,7 +34,7 @@ public:
     static constexpr int BulbColors = 5;
 
     Navigation(BrowserWindowSet &windows, Controls controls, RandomSource &random, const BulbRing &ring,
-               QObject *parent = nullptr);
+               const SettingsStore &settings, QObject *parent = nullptr);
 
     // Browser events.
     void WindowNavigating(qint16 index, const NavigationRequest &request);
@@ -56,15 +59,15 @@ public:
     bool EscapePressed();
     void RevisitBulb(qint16 bulb);
     // The everyday keys: the address box with its text selected, a reload that fetches
-    // everything anew (only when Reload would reload), the current page's zoom (direction 0
-    // for the page's own size).
+    // everything anew (only when Reload would reload).
     void FocusAddressBox();
     void ReloadBypassingCache();
-    void Zoom(int direction);
 
 signals:
     // A position of the current window's ring changed and is to be drawn anew.
     void bulbChanged(qint16 position);
+    // The page of a position of the current window's ring reported its title.
+    void bulbTitled(qint16 position);
     // No navigation of the window is counted as in progress any more: whatever is still
     // pending will not complete under the address it was asked for (a redirect, a stop).
     void busyPeriodEnded(qint16 index);
@@ -78,4 +81,5 @@ private:
     Controls m_controls;
     RandomSource &m_random;
     const BulbRing &m_ring;
+    const SearchAddress m_search;
 };

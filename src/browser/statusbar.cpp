@@ -5,6 +5,7 @@
 StatusBar::StatusBar(PictureBox &bar, std::function<qint16()> currentBrowser)
     : m_bar(bar), m_currentBrowser(std::move(currentBrowser))
 {
+    m_bar.setAccessibleRole(QAccessible::StatusBar);
 }
 
 void StatusBar::draw(int x, const QString &text)
@@ -12,6 +13,8 @@ void StatusBar::draw(int x, const QString &text)
     m_bar.Cls();
     m_bar.setCurrentX(x);
     m_bar.Print(text);
+    // Assistive technology hears of every change through the bar's name.
+    m_bar.setAccessibleName(text);
 }
 
 void StatusBar::SetStatusBarText(const QString &text)

@@ -19,6 +19,16 @@ void WindowKeys::bind(KeyCommand command, std::function<void()> action)
     m_actions.insert(command, std::move(action));
 }
 
+void WindowKeys::bindEscape(std::function<bool()> action)
+{
+    m_escape = std::move(action);
+}
+
+void WindowKeys::setFirstLook(std::function<bool(const QKeyEvent &)> keys)
+{
+    m_firstLook = std::move(keys);
+}
+
 bool WindowKeys::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
@@ -39,12 +49,16 @@ bool WindowKeys::eventFilter(QObject *watched, QEvent *event)
 // True when the key is used up.
 bool WindowKeys::keyPressed(const QKeyEvent &key)
 {
+    if (m_firstLook && !m_chooser.ChooserOpen() && m_firstLook(key))
+        return true;
     if (key.key() == Qt::Key_Escape) {
         // While the card chooser waits, Esc cancels it and goes on to the focus unchanged.
         if (m_chooser.ChooserOpen()) {
             m_chooser.Cancel();
             return false;
         }
+        if (m_escape && m_escape())
+            return true;
         return m_navigation.EscapePressed();
     }
     // Every control is disabled while the chooser waits.
@@ -68,15 +82,6 @@ bool WindowKeys::keyPressed(const QKeyEvent &key)
         return true;
     case KeyCommand::Forward:
         m_navigation.GoForwardClicked();
-        return true;
-    case KeyCommand::ZoomIn:
-        m_navigation.Zoom(1);
-        return true;
-    case KeyCommand::ZoomOut:
-        m_navigation.Zoom(-1);
-        return true;
-    case KeyCommand::ZoomReset:
-        m_navigation.Zoom(0);
         return true;
     default:
         break;

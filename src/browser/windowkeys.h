@@ -24,6 +24,11 @@ public:
 
     // The action of a command; a command with none goes on to the control with the focus.
     void bind(KeyCommand command, std::function<void()> action);
+    // What Esc closes before it stops the page's load; the action tells whether it closed
+    // anything, which uses the key up.
+    void bindEscape(std::function<bool()> action);
+    // Sees every key before the commands do, while no chooser waits; true uses the key up.
+    void setFirstLook(std::function<bool(const QKeyEvent &)> keys);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -36,4 +41,6 @@ private:
     Navigation &m_navigation;
     CardChooser &m_chooser;
     QMap<KeyCommand, std::function<void()>> m_actions;
+    std::function<bool()> m_escape;
+    std::function<bool(const QKeyEvent &)> m_firstLook;
 };

@@ -3,7 +3,9 @@
 #include "browser/browserwindowset.h"
 #include "browser/statusbar.h"
 #include "cards/cardchooser.h"
+#include "cards/cardspot.h"
 #include "cards/sitesfile.h"
+#include "lights/bulbcaption.h"
 #include "lights/dragstate.h"
 #include "platform/browsercontrol.h"
 #include "widgets/controlpoint.h"
@@ -65,6 +67,7 @@ bool SiteCards::addCard(const SiteCard &card)
     image->setPicture(m_controls.ImgCardOrig[card.PictureIndex - 1]->picture());
     image->setGeometry(QRect(card.Left, card.Top, CardSize, CardSize));
     image->show();
+    emit cardAdded(CardCount());
     return true;
 }
 
@@ -76,6 +79,21 @@ QPointF SiteCards::toTwips(QPointF pixels) const
 QPoint SiteCards::toPixels(QPointF twips) const
 {
     return {RoundToInt32(twips.x()) / m_globals.gTwipsPerPixelX, RoundToInt32(twips.y()) / m_globals.gTwipsPerPixelY};
+}
+
+void SiteCards::WatchCard(qint16 index, LightControl *card)
+{
+    connect(card, &LightControl::mousePressed, this,
+            [this, index](Qt::MouseButton button, Qt::KeyboardModifiers, QPointF pos) {
+                CardPressed(index, button, pos);
+            });
+    connect(card, &LightControl::mouseMoved, this,
+            [this, index](Qt::MouseButtons, Qt::KeyboardModifiers, QPointF pos) { CardMoved(index, pos); });
+    connect(card, &LightControl::mouseReleased, this,
+            [this, index](Qt::MouseButton button, Qt::KeyboardModifiers, QPointF pos) {
+                CardReleased(index, button, pos);
+            });
+    connect(card, &LightControl::clicked, this, [this, index] { CardClicked(index); });
 }
 
 void SiteCards::CardPressed(qint16 index, Qt::MouseButton button, QPointF pos)
@@ -156,5 +174,29 @@ void SiteCards::CardClicked(qint16 index)
         drag.SuppressClick = false;
         return;
     }
+    OpenCard(index);
+}
+
+void SiteCards::OpenCard(qint16 index)
+{
     m_controls.windows.currentBrowser()->Navigate(m_cards.at(index - 1).Url);
+}
+
+void SiteCards::CreateCardOfPage(const QList<QRect> &margins, const QList<QRect> &controls)
+{
+    const BrowserWindowSet &windows = m_controls.windows;
+    const BrowserWindow &w = windows.gBrowserWindows(windows.gCurBrowser());
+    if (w.LastBulb == 0 || !w.Bulb(w.LastBulb).InUse)
+        return;
+    QList<QRect> taken = controls;
+    for (qint16 i = 1; i <= CardCount(); ++i)
+        taken.append(m_controls.ImgCard[i]->geometry());
+    const std::optional<QPoint> spot = FirstFreeCardSpot(margins, taken, m_controls.noDropRects, CardSize);
+    if (!spot) {
+        m_controls.statusBar.SetStatusBarText(NoRoomMessage);
+        return;
+    }
+    // Copies: the ring may change while the chooser waits for the user.
+    const BulbLink link = w.Bulb(w.LastBulb);
+    CreateCardFromBulb(link.URL, BulbCaption(link), qint16(spot->x()), qint16(spot->y()));
 }

@@ -15,6 +15,7 @@
 class BrowserWindowSet;
 class CardChooser;
 class ImageControl;
+class LightControl;
 class StatusBar;
 struct DragState;
 
@@ -60,15 +61,28 @@ public:
     // rectangles: the user picks a design and the card lies centred on the drop point.
     void CreateCardFromBulb(const QString &url, const QString &caption, qint16 dropX, qint16 dropY);
 
+    // Takes the pointer events of a new element of ImgCard.
+    void WatchCard(qint16 index, LightControl *card);
     // Pointer events on ImgCard(index), positions in pixels relative to the card.
     void CardPressed(qint16 index, Qt::MouseButton button, QPointF pos);
     void CardMoved(qint16 index, QPointF pos);
     void CardReleased(qint16 index, Qt::MouseButton button, QPointF pos);
     void CardClicked(qint16 index);
+    // Opens a card's page in the current window, as a click on it does.
+    void OpenCard(qint16 index);
+    // A card of the current window's page, made as a drop of its newest bulb would make it, at
+    // the first free place of the margins (window rectangles) clear of the controls there.
+    void CreateCardOfPage(const QList<QRect> &margins, const QList<QRect> &controls);
 
     qint16 CardCount() const { return qint16(m_cards.size()); }
     // Card 1 to CardCount.
     const SiteCard &CardList(qint16 index) const { return m_cards.at(index - 1); }
+
+    static inline const QString NoRoomMessage = QStringLiteral("There is no free place for another card");
+
+signals:
+    // Card index (from 1) is shown now.
+    void cardAdded(qint16 index);
 
 private:
     // Shows the card in a new image and adds it to the list; false, and nothing changed, when

@@ -88,3 +88,17 @@ QString UniqueFileName(const QString &folder, const QString &name, int maxBytes)
             return candidate;
     }
 }
+
+QString ReserveFileName(const QString &folder, const QString &name, int maxBytes)
+{
+    QDir().mkpath(folder);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString unique = UniqueFileName(folder, name, maxBytes);
+        QFile reserved(QDir(folder).filePath(unique));
+        if (reserved.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return unique;
+        if (!reserved.exists())
+            break;
+    }
+    return {};
+}

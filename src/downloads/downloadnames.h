@@ -14,3 +14,6 @@ QString SafeFileName(const QString &suggested, int maxBytes);
 // name, or "name (1).ext", "name (2).ext" and so on: the first that names no file in folder,
 // each shortened to maxBytes as SafeFileName shortens.
 QString UniqueFileName(const QString &folder, const QString &name, int maxBytes);
+// Takes the unique name for name in folder by creating an empty file under it, so that nothing
+// else takes it before the file is written; an empty name when the folder cannot be written to.
+QString ReserveFileName(const QString &folder, const QString &name, int maxBytes);

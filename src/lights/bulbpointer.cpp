@@ -19,6 +19,25 @@ BulbPointer::BulbPointer(Controls controls, Services services, DragState &drag, 
     : QObject(parent), m_controls(controls), m_services(services), m_drag(drag), m_noDropRects(noDropRects),
       m_ring(ring)
 {
+    // The four strips share one set of handlers, which hear the strip's index first.
+    for (qint16 r = 0; r < qint16(controls.RegionBulbs.size()); ++r) {
+        PictureBox *strip = controls.RegionBulbs[r];
+        connect(strip, &PictureBox::mousePressed, this,
+                [this, r](Qt::MouseButton button, Qt::KeyboardModifiers, QPointF pos) {
+                    RegionBulbsMouseDown(r, button, float(pos.x()), float(pos.y()));
+                });
+        connect(strip, &PictureBox::mouseMoved, this, [this, r](Qt::MouseButtons, Qt::KeyboardModifiers, QPointF pos) {
+            RegionBulbsMouseMove(r, float(pos.x()), float(pos.y()));
+        });
+        connect(strip, &PictureBox::mouseReleased, this,
+                [this, r](Qt::MouseButton button, Qt::KeyboardModifiers, QPointF pos) {
+                    RegionBulbsMouseUp(r, button, float(pos.x()), float(pos.y()));
+                });
+        connect(strip, &PictureBox::doubleClicked, this,
+                [this, r](Qt::MouseButton button, Qt::KeyboardModifiers, QPointF pos) {
+                    RegionBulbsDblClick(r, button, float(pos.x()), float(pos.y()));
+                });
+    }
 }
 
 const BulbLink *BulbPointer::linkAt(qint16 position) const

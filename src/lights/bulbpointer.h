@@ -44,6 +44,7 @@ public:
     // cell's corner would be, so the picture lies around the pointer.
     static constexpr float DragPictureOffset = 16;
 
+    // Hears the pointer on the strips from now on.
     BulbPointer(Controls controls, Services services, DragState &drag, const NoDropRects &noDropRects,
                 const BulbRing &ring, QObject *parent = nullptr);
 

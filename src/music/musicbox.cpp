@@ -174,6 +174,16 @@ void MusicBox::RadioMouseMove()
 void MusicBox::showSwitch(bool on)
 {
     m_controls.ImgRadio.setPicture(m_controls.ImgSound[on ? 1 : 0]->picture());
+    emit switched(on);
+}
+
+QString MusicBox::switchName() const
+{
+    if (!m_musicOn)
+        return QStringLiteral("Music: off");
+    if (m_lastSong.isEmpty())
+        return QStringLiteral("Music: on");
+    return QStringLiteral("Music: playing ") + m_lastSong.chopped(ExtensionLength);
 }
 
 void MusicBox::savePlaying(const QString &value)

@@ -54,6 +54,12 @@ public:
     const QString &gMusicHint() const { return m_hint; }
     const QString &gLastSong() const { return m_lastSong; }
     bool gSongStarted() const { return m_songStarted; }
+    // What the switch is called to assistive technology: "Music: playing TITLE" or "Music: off".
+    QString switchName() const;
+
+signals:
+    // The switch changed its picture: music went on or off, or a song started.
+    void switched(bool on);
 
 private:
     QString chooseSong(const QStringList &songs);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/download.h"
+#include "platform/pagefeatures.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -9,6 +10,7 @@
 
 #include <functional>
 
+class QPrinter;
 class QWidget;
 
 // The values of one navigation request: what a navigation reports when it starts and what
@@ -62,6 +64,19 @@ public:
     virtual void focusPage() = 0;
     // Tab moves from previous to the page.
     virtual void placeInTabOrderAfter(QWidget *previous) = 0;
+    // Highlights every match of text in the page and selects the one after the selected match
+    // (before it, backward); FindResult tells the outcome. An empty text ends the search.
+    virtual void FindText(const QString &text, bool backward) = 0;
+
+    // The page's title, or its address while it has none.
+    virtual QString title() const = 0;
+    // Prints the page; printer must live until PrintFinished. To a PDF file the page is written
+    // as a document with its text, not as pictures of its pages.
+    virtual void print(QPrinter *printer) = 0;
+    // Writes the page as a PDF document, or as HTML with its resources in a folder beside it;
+    // SaveFinished follows.
+    enum class SaveFormat { Pdf, CompleteHtml };
+    virtual void saveAs(const QString &filePath, SaveFormat format) = 0;
     // Asks the user, over the page, whether site may save more files without being asked;
     // answered follows once, true for yes.
     virtual void AskAboutDownloads(const QString &site, const QString &fileName,
@@ -75,6 +90,8 @@ signals:
     // the address of a navigation the user started.
     void AddressChange(const QString &url, bool startedByUser);
     void NavigateComplete(const QString &url);
+    // The page itself, not one of its frames, loaded at this address: the user has visited it.
+    void PageLoaded(const QString &url);
     void ProgressChange(int progress, int progressMax);
     void CommandStateChange(int command, bool enable);
     void TitleChange(const QString &text);
@@ -85,4 +102,18 @@ signals:
     // one that is neither is refused. site is the page's; byUser tells that the user asked for
     // it (a click or a key in the page, or the page's menu), not the page on its own.
     void DownloadRequested(Download *download, const QString &site, bool byUser);
+    // The outcome of FindText: the selected match, counted from 1, of so many; 0 of 0 for none.
+    void FindResult(int activeMatch, int matches);
+    // The user asked for Find... in the page's menu.
+    void FindRequested();
+    // The user asked for the downloads list in the page's menu.
+    void DownloadsRequested();
+    // The page's script asks to be printed (window.print()).
+    void PrintRequested();
+    void PrintFinished(bool ok);
+    void SaveFinished(const QString &filePath, bool ok);
+    // A page of origin asks to use features. A receiver that knows the answer sets *answer;
+    // otherwise the user is asked over the page, and PermissionChosen tells the choice.
+    void PermissionRequested(const QString &origin, PageFeatures features, PermissionAnswer *answer);
+    void PermissionChosen(const QString &origin, PageFeatures features, bool allowed);
 };

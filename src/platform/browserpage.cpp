@@ -1,5 +1,6 @@
 #include "platform/browserpage.h"
 
+#include "platform/dialogscheme.h"
 #include "platform/pagedialogs.h"
 
 #include <QCoreApplication>
@@ -17,9 +18,9 @@ QString leavePromptText()
 
 } // namespace
 
-BrowserPage::BrowserPage(QWebEngineProfile *profile, const QString &reportToken, PageDialogs &dialogs,
-                         QObject *parent)
-    : QWebEnginePage(profile, parent), m_reportToken(reportToken), m_dialogs(dialogs)
+BrowserPage::BrowserPage(QWebEngineProfile *profile, const QString &reportToken, const QString &dialogToken,
+                         PageDialogs &dialogs, QObject *parent)
+    : QWebEnginePage(profile, parent), m_reportToken(reportToken), m_dialogToken(dialogToken), m_dialogs(dialogs)
 {
 }
 
@@ -35,6 +36,18 @@ void BrowserPage::triggerAction(WebAction action, bool checked)
 
 bool BrowserPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
+    if (isMainFrame && url.scheme() == DialogScheme) {
+        emit programLinkFollowed(url);
+        return false;
+    }
+    // A local page may read no other file, and the engine then lets it open none either, not
+    // even by a link the user clicks: the page opens it as an address the user typed.
+    if (isMainFrame && url.isLocalFile() && this->url().isLocalFile() && type != NavigationTypeTyped
+        && type != NavigationTypeBackForward && type != NavigationTypeReload
+        && url.adjusted(QUrl::RemoveFragment) != this->url().adjusted(QUrl::RemoveFragment)) {
+        QMetaObject::invokeMethod(this, [this, url] { load(url); }, Qt::QueuedConnection);
+        return false;
+    }
     emit navigationRequest(url, type, isMainFrame);
     return true;
 }
@@ -52,7 +65,7 @@ void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, 
 }
 
 // The page's own alert, confirm and prompt announce their dialogs through a confirm of the
-// engine's that carries the report token, which tells too whether the engine lets the page
+// engine's that carries the dialog token, which tells too whether the engine lets the page
 // show dialogs at all. Calls that reach the engine otherwise (an empty frame's window has the
 // engine's own) wait for nothing: an alert shows without holding the page, confirm() answers
 // false and prompt() null.
@@ -63,8 +76,8 @@ void BrowserPage::javaScriptAlert(const QUrl &securityOrigin, const QString &mes
 
 bool BrowserPage::javaScriptConfirm(const QUrl &securityOrigin, const QString &message)
 {
-    if (message.startsWith(m_reportToken))
-        return announceDialog(securityOrigin, message.mid(m_reportToken.size()));
+    if (message.startsWith(m_dialogToken))
+        return announceDialog(securityOrigin, message.mid(m_dialogToken.size()));
     if (message == leavePromptText())
         return m_dialogs.leave(securityOrigin);
     return false;

@@ -7,12 +7,14 @@ class PageDialogs;
 
 // A page that reports every navigation request, which it always lets through, the
 // authenticated reports of the page-reporter script, and every action triggered on it. Its
-// script dialogs are shown by its PageDialogs, without the engine waiting for them.
+// script dialogs are shown by its PageDialogs, without the engine waiting for them. The reports
+// and the dialogs' announcements each carry a token of their own.
 class BrowserPage : public QWebEnginePage
 {
     Q_OBJECT
 public:
-    BrowserPage(QWebEngineProfile *profile, const QString &reportToken, PageDialogs &dialogs, QObject *parent);
+    BrowserPage(QWebEngineProfile *profile, const QString &reportToken, const QString &dialogToken,
+                PageDialogs &dialogs, QObject *parent);
 
     void triggerAction(WebAction action, bool checked = false) override;
     // True while a link is being opened from the page's menu: a window it asks for is the user's.
@@ -23,6 +25,9 @@ signals:
     void pageReport(const QJsonObject &report);
     // An action is about to run, whether the program or the page's menu triggered it.
     void actionTriggered(QWebEnginePage::WebAction action);
+    // The page's main frame was sent to an address of the dialog scheme, which never loads as a
+    // page: the link of one of the program's own pages, or a page's forgery of one.
+    void programLinkFollowed(const QUrl &url);
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
@@ -37,6 +42,7 @@ private:
     bool announceDialog(const QUrl &securityOrigin, const QString &announcement);
 
     QString m_reportToken;
+    QString m_dialogToken;
     PageDialogs &m_dialogs;
     bool m_openingFromMenu = false;
 };

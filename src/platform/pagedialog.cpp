@@ -1,12 +1,42 @@
 #include "platform/pagedialog.h"
 
+#include "platform/displayaddress.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QUrl>
 #include <QVBoxLayout>
+
+QString SiteOf(const QUrl &origin)
+{
+    if (origin.host().isEmpty())
+        return PageDialog::tr("This page");
+    const QString host = DisplayHost(origin.host());
+    return origin.port() < 0 ? host : QStringLiteral("%1:%2").arg(host).arg(origin.port());
+}
+
+QString ReadableText(const QString &text)
+{
+    qsizetype end = qMin(text.size(), qsizetype(PageDialog::TextMax));
+    // The line break after the last line shown, if there are more lines.
+    qsizetype lineEnd = -1;
+    for (int line = 0; line < PageDialog::TextMaxLines; ++line) {
+        lineEnd = text.indexOf(QLatin1Char('\n'), lineEnd + 1);
+        if (lineEnd < 0)
+            break;
+    }
+    if (lineEnd >= 0)
+        end = qMin(end, lineEnd);
+    // A character of two halves is kept whole or not at all.
+    if (end < text.size() && end > 0 && text.at(end - 1).isHighSurrogate())
+        --end;
+    return end == text.size() ? text : text.left(end) + QChar(0x2026);
+}
 
 PageDialog::PageDialog(Kind kind, const QString &site, const QString &message, const QString &defaultText,
                        bool offerToStop, QWidget *view)
@@ -19,26 +49,44 @@ PageDialog::PageDialog(Kind kind, const QString &site, const QString &message, c
     hide();
 
     auto *layout = new QVBoxLayout(this);
-    auto *heading = new QLabel(kind == Kind::Leave       ? tr("Leave this page?")
-                               : kind == Kind::Downloads ? tr("%1 wants to save several files").arg(site)
-                                                         : tr("%1 says:").arg(site));
+    QString title = tr("%1 says:").arg(site);
+    if (kind == Kind::Leave)
+        title = tr("Leave this page?");
+    else if (kind == Kind::Permission)
+        title = tr("%1 wants to %2").arg(site, message);
+    else if (kind == Kind::SignIn)
+        title = tr("Sign in to %1").arg(site);
+    else if (kind == Kind::Downloads)
+        title = tr("%1 wants to save several files").arg(site);
+    auto *heading = new QLabel(title);
+    heading->setWordWrap(true);
     heading->setTextFormat(Qt::PlainText);
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
     layout->addWidget(heading);
 
-    auto *body = new QLabel(kind == Kind::Leave ? tr("Changes you made may not be saved.") : message);
-    // A page's text is shown as it is: no markup of its own can dress the dialog up.
-    body->setTextFormat(Qt::PlainText);
-    body->setWordWrap(true);
-    body->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(body);
+    if (kind != Kind::Permission) {
+        auto *body = new QLabel(kind == Kind::Leave ? tr("Changes you made may not be saved.") : ReadableText(message));
+        // A page's text is shown as it is: no markup of its own can dress the dialog up.
+        body->setTextFormat(Qt::PlainText);
+        body->setWordWrap(true);
+        body->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        layout->addWidget(body);
+    }
 
     if (kind == Kind::Prompt) {
         m_field = new QLineEdit(defaultText);
         m_field->selectAll();
         layout->addWidget(m_field);
+    } else if (kind == Kind::SignIn) {
+        auto *fields = new QFormLayout;
+        m_field = new QLineEdit;
+        m_password = new QLineEdit;
+        m_password->setEchoMode(QLineEdit::Password);
+        fields->addRow(tr("User name:"), m_field);
+        fields->addRow(tr("Password:"), m_password);
+        layout->addLayout(fields);
     }
     if (offerToStop) {
         m_stop = new QCheckBox(tr("Don't let this page show more dialogs"));
@@ -47,22 +95,24 @@ PageDialog::PageDialog(Kind kind, const QString &site, const QString &message, c
 
     auto *buttons = new QDialogButtonBox;
     QPushButton *ok = nullptr;
+    QPushButton *cancel = nullptr;
     if (kind == Kind::Leave) {
         ok = buttons->addButton(tr("Leave"), QDialogButtonBox::AcceptRole);
         buttons->addButton(tr("Stay"), QDialogButtonBox::RejectRole);
-    } else if (kind == Kind::Downloads) {
-        buttons->addButton(tr("Allow"), QDialogButtonBox::AcceptRole);
-        // Enter refuses: a page must not get its files saved by a key the user meant for it.
-        ok = buttons->addButton(tr("Block"), QDialogButtonBox::RejectRole);
+    } else if (kind == Kind::Permission || kind == Kind::Downloads) {
+        ok = buttons->addButton(tr("Allow"), QDialogButtonBox::AcceptRole);
+        cancel = buttons->addButton(tr("Block"), QDialogButtonBox::RejectRole);
     } else {
-        ok = buttons->addButton(QDialogButtonBox::Ok);
+        ok = kind == Kind::SignIn ? buttons->addButton(tr("Sign in"), QDialogButtonBox::AcceptRole)
+                                  : buttons->addButton(QDialogButtonBox::Ok);
         if (kind != Kind::Alert)
             buttons->addButton(QDialogButtonBox::Cancel);
     }
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { finish(true); });
     connect(buttons, &QDialogButtonBox::rejected, this, [this] { finish(false); });
     layout->addWidget(buttons);
-    m_default = m_field ? static_cast<QWidget *>(m_field) : ok;
+    // Enter by chance lets no page use the camera or save files.
+    m_default = m_field ? static_cast<QWidget *>(m_field) : cancel ? cancel : ok;
 
     view->installEventFilter(this);
 }
@@ -82,12 +132,19 @@ void PageDialog::open()
 
 void PageDialog::dismiss()
 {
+    if (!m_done)
+        m_dismissed = true;
     finish(false);
 }
 
 QString PageDialog::text() const
 {
     return m_field ? m_field->text() : QString();
+}
+
+QString PageDialog::password() const
+{
+    return m_password ? m_password->text() : QString();
 }
 
 bool PageDialog::stopRequested() const
@@ -118,7 +175,7 @@ void PageDialog::keyPressEvent(QKeyEvent *event)
             finish(true);
         return;
     case Qt::Key_Escape:
-        finish(false);
+        dismiss();
         return;
     default:
         QFrame::keyPressEvent(event);

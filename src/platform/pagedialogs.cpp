@@ -8,17 +8,6 @@
 #include <QJsonObject>
 #include <QWebEngineUrlRequestJob>
 
-namespace {
-
-QString siteOf(const QUrl &origin)
-{
-    if (origin.host().isEmpty())
-        return QObject::tr("This page");
-    return origin.port() < 0 ? origin.host() : QStringLiteral("%1:%2").arg(origin.host()).arg(origin.port());
-}
-
-} // namespace
-
 PageDialogs::PageDialogs(DialogSchemeHandler &scheme, QWidget *view) : QObject(view), m_scheme(scheme), m_view(view)
 {
 }
@@ -61,7 +50,7 @@ void PageDialogs::open(const QString &id, QWebEngineUrlRequestJob *job)
 PageDialog *PageDialogs::show(const Announced &dialog)
 {
     ++m_shown;
-    m_open = new PageDialog(dialog.kind, siteOf(dialog.origin), dialog.message, dialog.defaultText, m_shown > 1,
+    m_open = new PageDialog(dialog.kind, SiteOf(dialog.origin), dialog.message, dialog.defaultText, m_shown > 1,
                             m_view);
     connect(m_open, &PageDialog::answered, this, &PageDialogs::answered);
     m_open->open();

@@ -1,15 +1,11 @@
-// Runs in every frame before the page's own scripts. Its reports reach the browser as console
-// messages that start with a secret token. The token lives only in this closure and goes only to
-// the built-ins taken here before the page can replace them, and only events the browser itself
-// raises are reported: a page can neither read the token nor pass its own messages off as reports.
-// (An isolated world would keep the page out as well, but creating one for every document slows
-// every page load noticeably.)
+// Runs in every frame, in a world of its own: the page's scripts share the document with it but
+// not its built-ins, so they can neither replace what it relies on (JSON, Math, the getters of
+// forms) nor read the token its reports carry. Its reports reach the browser as console
+// messages that start with that token, and only events the browser itself raises are reported.
 (() => {
     'use strict';
     const token = '@REPORT_TOKEN@';
-    const log = console.debug.bind(console);
-    const stringify = JSON.stringify;
-    const report = (kind, data) => log(token + stringify({ kind, ...data }));
+    const report = (kind, data) => console.debug(token + JSON.stringify({ kind, ...data }));
 
     // A new document in the main frame: the page has been replaced.
     if (window.top === window)
@@ -32,52 +28,17 @@
         report('frameLoaded', { url: frame.src });
     }, true);
 
-    // A dialog waits for the user without holding up the browser: the page's script announces
-    // it through a confirm of the engine's that carries the token (which answers too whether the
-    // engine lets this page show dialogs), then waits on a request of the dialog scheme that is
-    // answered with the user's answer.
-    const apply = Reflect.apply;
-    const text = String;
-    const parse = JSON.parse;
-    const engineConfirm = window.confirm;
-    const Request = XMLHttpRequest;
-    const open = Request.prototype.open;
-    const send = Request.prototype.send;
-    const status = Object.getOwnPropertyDescriptor(Request.prototype, 'status').get;
-    const responseText = Object.getOwnPropertyDescriptor(Request.prototype, 'responseText').get;
-    const randomValues = Crypto.prototype.getRandomValues;
-    const randomCrypto = crypto;
-    const Words = Uint32Array;
-    const join = Array.prototype.join;
-    const newId = () => apply(join, apply(randomValues, randomCrypto, [new Words(4)]), ['-']);
-    const ask = (kind, message, defaultText) => {
-        const id = newId();
-        if (!apply(engineConfirm, window, [token + stringify({ kind, id, message, text: defaultText })]))
-            return null;
-        try {
-            const request = new Request();
-            apply(open, request, ['GET', '@DIALOG_SCHEME@:' + id, false]);
-            apply(send, request, []);
-            return apply(status, request, []) === 200 ? parse(apply(responseText, request, [])) : null;
-        } catch (error) {
-            return null;
-        }
-    };
-    const asText = (value) => (value === undefined ? '' : text(value));
-    window.alert = function alert(message) {
-        ask('alert', asText(message), '');
-    };
-    window.confirm = function confirm(message) {
-        const answer = ask('confirm', asText(message), '');
-        return answer !== null && answer.accepted === true;
-    };
-    window.prompt = function prompt(message, defaultText) {
-        const answer = ask('prompt', asText(message), asText(defaultText));
-        return answer !== null && answer.accepted === true ? text(answer.text) : null;
-    };
-
     // The engine does not reveal the body of a submitted form, so it is captured here, the way
     // the form itself encodes it, before the page leaves.
+    // A form's own fields shadow its properties ("action", "method"), so they are read through
+    // the getters of the form's interface.
+    const formValue = (name) => {
+        const getter = Object.getOwnPropertyDescriptor(HTMLFormElement.prototype, name).get;
+        return (form) => getter.call(form);
+    };
+    const actionOf = formValue('action');
+    const methodOf = formValue('method');
+    const enctypeOf = formValue('enctype');
     const lineBreaks = (text) => text.replace(/\r\n|\r|\n/g, '\r\n');
     const encoders = {
         'multipart/form-data': (entries) => {
@@ -110,11 +71,11 @@
         if (!event.isTrusted)
             return;
         const form = event.target;
-        const encode = encoders[form.enctype] || encoders['application/x-www-form-urlencoded'];
+        const encode = encoders[enctypeOf(form)] || encoders['application/x-www-form-urlencoded'];
         const encoded = encode(Array.from(event.formData.entries()));
         report('formSubmitted', {
-            action: form.action,
-            method: form.method,
+            action: actionOf(form),
+            method: methodOf(form),
             body: encoded.body,
             contentType: encoded.contentType,
         });

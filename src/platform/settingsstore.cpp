@@ -4,7 +4,7 @@
 
 static QString settingsKey(const QString &section, const QString &key)
 {
-    return section + QLatin1Char('/') + key;
+    return key.isEmpty() ? section : section + QLatin1Char('/') + key;
 }
 
 QString QtSettingsStore::get(const QString &appName, const QString &section, const QString &key,
@@ -19,4 +19,10 @@ void QtSettingsStore::save(const QString &appName, const QString &section, const
 {
     QSettings settings(QSettings::IniFormat, QSettings::UserScope, appName);
     settings.setValue(settingsKey(section, key), value);
+}
+
+void QtSettingsStore::remove(const QString &appName, const QString &section, const QString &key)
+{
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, appName);
+    settings.remove(settingsKey(section, key));
 }

@@ -5,6 +5,7 @@
 #include "platform/enginehelper.h"
 #include "platform/makersitehandler.h"
 #include "platform/makersitescheme.h"
+#include "platform/pagedialog.h"
 #include "platform/viewrendering.h"
 #include "platform/webenginedownload.h"
 #include "platform/webenginebrowser.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QUuid>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineNotification>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -23,19 +25,54 @@
 
 namespace {
 
-QWebEngineScript pageReporter(const QString &token)
+// A script of the program's own, run in every frame before the page's scripts.
+QWebEngineScript frameScript(const QString &name, const QString &source, quint32 world)
 {
-    QFile source(QStringLiteral(":/platform/pagereporter.js"));
-    source.open(QIODevice::ReadOnly);
     QWebEngineScript script;
-    script.setName(QStringLiteral("evergleam-page-reporter"));
-    script.setSourceCode(QString::fromUtf8(source.readAll())
-                             .replace(QStringLiteral("@REPORT_TOKEN@"), token)
-                             .replace(QStringLiteral("@DIALOG_SCHEME@"), DialogScheme));
+    script.setName(name);
+    script.setSourceCode(source);
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setWorldId(world);
     script.setRunsOnSubFrames(true);
     return script;
+}
+
+QString scriptSource(const QString &file)
+{
+    QFile source(QStringLiteral(":/platform/") + file);
+    source.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(source.readAll());
+}
+
+// The reports are made where the page's scripts cannot reach; the dialogs must replace the
+// page's own functions, and so run in the page's world, knowing nothing of the reports' token.
+QWebEngineScript pageReporter(const QString &token)
+{
+    return frameScript(QStringLiteral("evergleam-page-reporter"),
+                       scriptSource(QStringLiteral("pagereporter.js")).replace(QStringLiteral("@REPORT_TOKEN@"), token),
+                       QWebEngineScript::ApplicationWorld);
+}
+
+// The engine cuts the text of its dialogs at this many characters.
+constexpr int EngineDialogTextMax = 10240;
+
+QWebEngineScript pageDialogs(const QString &token)
+{
+    // An announcement carries a message and a default text, each quoted with at worst six
+    // characters for one; the token, the kind, the id and the names take less than 200.
+    static_assert(2 * 6 * PageDialog::AnnouncedTextMax + 200 < EngineDialogTextMax,
+                  "an announcement cut by the engine would never arrive");
+    return frameScript(QStringLiteral("evergleam-page-dialogs"),
+                       scriptSource(QStringLiteral("pagedialogs.js"))
+                           .replace(QStringLiteral("@DIALOG_TOKEN@"), token)
+                           .replace(QStringLiteral("@DIALOG_TEXT_MAX@"), QString::number(PageDialog::AnnouncedTextMax))
+                           .replace(QStringLiteral("@DIALOG_SCHEME@"), DialogScheme),
+                       QWebEngineScript::MainWorld);
+}
+
+QString newToken()
+{
+    return QUuid::createUuid().toString(QUuid::Id128) + QLatin1Char(':');
 }
 
 qint64 parentOf(qint64 pid)
@@ -60,7 +97,8 @@ bool isOwnRenderer(qint64 pid)
 WebEngine::WebEngine(const QString &storagePath, QObject *parent)
     : QObject(parent),
       m_storagePath(storagePath),
-      m_reportToken(QUuid::createUuid().toString(QUuid::Id128) + QLatin1Char(':'))
+      m_reportToken(newToken()),
+      m_dialogToken(newToken())
 {
 }
 
@@ -79,12 +117,32 @@ bool WebEngine::start()
     m_profile->setCachePath(m_storagePath + QStringLiteral("cache"));
     m_profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
     m_profile->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
+    // PDF documents show in the engine's own viewer, which is a plugin of its, rather than
+    // being saved as downloads.
+    m_profile->settings()->setAttribute(QWebEngineSettings::PluginsEnabled, true);
+    m_profile->settings()->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
+    // A file the user opens may show other files by links, but its scripts may not read them:
+    // each file is a site of its own.
+    m_profile->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     m_profile->installUrlSchemeHandler(MakerSiteScheme.toLatin1(), new MakerSiteHandler(this));
     m_dialogScheme = new DialogSchemeHandler(this);
     m_profile->installUrlSchemeHandler(DialogScheme.toLatin1(), m_dialogScheme);
     m_profile->scripts()->insert(pageReporter(m_reportToken));
+    m_profile->scripts()->insert(pageDialogs(m_dialogToken));
     connect(m_profile, &QWebEngineProfile::downloadRequested, this, &WebEngine::onDownloadRequested);
+    m_profile->setNotificationPresenter([this](std::unique_ptr<QWebEngineNotification> notification) {
+        notification->show();
+        if (m_presenter)
+            m_presenter(PageNotification{notification->origin().toString(), notification->title(),
+                                         notification->message()});
+    });
+    m_data.attach(m_profile);
     return true;
+}
+
+void WebEngine::setNotificationPresenter(std::function<void(const PageNotification &)> presenter)
+{
+    m_presenter = std::move(presenter);
 }
 
 // A download is its browser's to decide on and report. The engine's link from a download to its
@@ -95,6 +153,14 @@ bool WebEngine::start()
 void WebEngine::onDownloadRequested(QWebEngineDownloadRequest *request)
 {
     m_browsers.removeAll(nullptr);
+    if (request->isSavePageDownload()) {
+        for (WebEngineBrowser *browser : std::as_const(m_browsers)) {
+            if (browser->takePageSave(request))
+                return;
+        }
+        request->cancel();
+        return;
+    }
     WebEngineBrowser *owner = nullptr;
     bool byUser = false;
     for (WebEngineBrowser *browser : std::as_const(m_browsers)) {

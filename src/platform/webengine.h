@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/browserengine.h"
+#include "platform/enginedata.h"
 
 #include <QList>
 #include <QObject>
@@ -26,10 +27,14 @@ public:
     ~WebEngine() override;
 
     BrowserControl *createBrowser(QWidget *parent) override;
+    EngineData &storedData() override { return m_data; }
+    void setNotificationPresenter(std::function<void(const PageNotification &)> presenter) override;
 
     // Null until the first instance has been made.
     QWebEngineProfile *profile() const { return m_profile; }
+    // What the program's own scripts put before their reports and their dialogs' announcements.
     const QString &reportToken() const { return m_reportToken; }
+    const QString &dialogToken() const { return m_dialogToken; }
     DialogSchemeHandler &dialogScheme() const { return *m_dialogScheme; }
 
     // A page's request for a new window, while the program decides where it opens. The page
@@ -48,6 +53,11 @@ public:
     // Whether the program ended this renderer, rather than it crashing on its own.
     bool endedRenderer(qint64 pid) const { return m_endedRenderers.contains(pid); }
 
+    // Sites whose faulty certificate the user chose to accept, in any window, until the program
+    // ends.
+    void allowCertificateOf(const QString &host) { m_certificateExceptions.insert(host); }
+    bool certificateAllowed(const QString &host) const { return m_certificateExceptions.contains(host); }
+
 private:
     bool start();
     void onDownloadRequested(QWebEngineDownloadRequest *request);
@@ -56,8 +66,12 @@ private:
     QWebEngineProfile *m_profile = nullptr;
     DialogSchemeHandler *m_dialogScheme = nullptr;
     QString m_reportToken;
+    QString m_dialogToken;
     QWebEngineNewWindowRequest *m_pendingNewWindow = nullptr;
     bool m_pendingFromUser = false;
     QSet<qint64> m_endedRenderers;
     QList<QPointer<WebEngineBrowser>> m_browsers;
+    QSet<QString> m_certificateExceptions;
+    EngineData m_data;
+    std::function<void(const PageNotification &)> m_presenter;
 };

@@ -1,21 +1,29 @@
 #include "platform/webenginebrowser.h"
 
 #include "platform/addresstext.h"
-#include "platform/authenticationdialog.h"
+#include "platform/displayaddress.h"
 #include "platform/browserpage.h"
 #include "platform/fullscreenview.h"
 #include "platform/pagedialog.h"
 #include "platform/pagedialogs.h"
+#include "platform/pagesignin.h"
+#include "platform/permissionprompts.h"
 #include "platform/rendererwatch.h"
 #include "platform/webengine.h"
 
 #include <QAction>
 #include <QAuthenticator>
+#include <QDir>
 #include <QEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMenu>
+#include <QPrinter>
+#include <QWebEngineCertificateError>
 #include <QWebEngineContextMenuRequest>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineFindTextResult>
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineHttpRequest>
 #include <QWebEngineNewWindowRequest>
@@ -57,7 +65,9 @@ WebEngineBrowser::WebEngineBrowser(WebEngine &engine, QWebEngineView *view)
       m_engine(engine),
       m_view(view),
       m_dialogs(new PageDialogs(engine.dialogScheme(), view)),
-      m_page(new BrowserPage(engine.profile(), engine.reportToken(), *m_dialogs, view)),
+      m_prompts(new PermissionPrompts(view)),
+      m_signIn(new PageSignIn(view)),
+      m_page(new BrowserPage(engine.profile(), engine.reportToken(), engine.dialogToken(), *m_dialogs, view)),
       m_watch(new RendererWatch(*m_page, engine, this))
 {
     m_view->hide();
@@ -68,6 +78,14 @@ WebEngineBrowser::WebEngineBrowser(WebEngine &engine, QWebEngineView *view)
     connect(m_page, &BrowserPage::navigationRequest, this, &WebEngineBrowser::onNavigationRequest);
     connect(m_page, &BrowserPage::actionTriggered, this, &WebEngineBrowser::onActionTriggered);
     connect(m_page, &BrowserPage::pageReport, this, &WebEngineBrowser::onPageReport);
+    connect(m_page, &BrowserPage::programLinkFollowed, this, &WebEngineBrowser::onProgramLink);
+    connect(m_page, &QWebEnginePage::certificateError, this, &WebEngineBrowser::onCertificateError);
+    connect(m_page, &QWebEnginePage::findTextFinished, this, [this](const QWebEngineFindTextResult &result) {
+        emit FindResult(result.activeMatch(), result.numberOfMatches());
+    });
+    // The engine's menu for the page, with the program's own commands after it.
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_view, &QWidget::customContextMenuRequested, this, &WebEngineBrowser::showPageMenu);
     connect(m_page, &QWebEnginePage::loadProgress, this,
             [this](int progress) { emit ProgressChange(progress, ProgressMax); });
     connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
@@ -83,10 +101,12 @@ WebEngineBrowser::WebEngineBrowser(WebEngine &engine, QWebEngineView *view)
         // went with a page that has been replaced or put aside meanwhile.
         m_watch->cancel();
         m_historyRequested = false;
-        emit AddressChange(url.toString(), false);
+        m_engine.storedData().noteVisit(url);
+        emit AddressChange(DisplayAddress(url), false);
     });
     // The status bar shows the address of the link under the pointer, and nothing once it leaves.
-    connect(m_page, &QWebEnginePage::linkHovered, this, &BrowserControl::StatusTextChange);
+    connect(m_page, &QWebEnginePage::linkHovered, this,
+            [this](const QString &url) { emit StatusTextChange(DisplayAddress(QUrl(url))); });
     connect(m_page->action(QWebEnginePage::Back), &QAction::changed, this,
             [this] { updateCommandState(CommandBack, QWebEnginePage::Back, m_backEnabled); });
     connect(m_page->action(QWebEnginePage::Forward), &QAction::changed, this,
@@ -94,23 +114,29 @@ WebEngineBrowser::WebEngineBrowser(WebEngine &engine, QWebEngineView *view)
     connect(m_page, &QWebEnginePage::newWindowRequested, this, &WebEngineBrowser::onNewWindowRequested);
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &WebEngineBrowser::onRenderProcessTerminated);
     connect(m_page, &QWebEnginePage::fullScreenRequested, this, &WebEngineBrowser::onFullScreenRequested);
-    // Nothing a page asks for (location, notifications, camera, microphone, the screen) is
-    // granted; the answer comes at once, so no page waits for it.
-    connect(m_page, &QWebEnginePage::featurePermissionRequested, this,
-            [this](const QUrl &origin, QWebEnginePage::Feature feature) {
-                m_page->setFeaturePermission(origin, feature, QWebEnginePage::PermissionDeniedByUser);
+    connect(m_page, &QWebEnginePage::featurePermissionRequested, this, &WebEngineBrowser::onPermissionRequested);
+    connect(m_page, &QWebEnginePage::featurePermissionRequestCanceled, m_prompts, &PermissionPrompts::cancel);
+    connect(m_prompts, &PermissionPrompts::answered, this, &WebEngineBrowser::onPermissionAnswered);
+    connect(m_page, &QWebEnginePage::printRequested, this, &BrowserControl::PrintRequested);
+    connect(m_view, &QWebEngineView::printFinished, this, &BrowserControl::PrintFinished);
+    connect(m_page, &QWebEnginePage::pdfPrintingFinished, this, [this](const QString &, bool ok) {
+        if (m_pdfDone)
+            std::exchange(m_pdfDone, nullptr)(ok);
+    });
+    connect(m_page, &QWebEnginePage::authenticationRequired, m_signIn,
+            [this](const QUrl &url, QAuthenticator *authenticator) {
+                m_signIn->ask(url, authenticator->realm(), authenticator);
             });
-    connect(m_page, &QWebEnginePage::authenticationRequired, m_view,
-            [this](const QUrl &url, QAuthenticator *authenticator) { AskForCredentials(m_view, url, authenticator); });
-    connect(m_page, &QWebEnginePage::proxyAuthenticationRequired, m_view,
+    connect(m_page, &QWebEnginePage::proxyAuthenticationRequired, m_signIn,
             [this](const QUrl &, QAuthenticator *authenticator, const QString &proxyHost) {
-                AskForCredentials(m_view, QUrl(QStringLiteral("http://") + proxyHost), authenticator);
+                m_signIn->askForProxy(proxyHost, authenticator->realm(), authenticator);
             });
+    connect(m_signIn, &PageSignIn::askAgain, this, &WebEngineBrowser::Refresh);
     connect(m_dialogs, &PageDialogs::openChanged, m_watch, &RendererWatch::setPaused);
     connect(m_dialogs, &PageDialogs::stayed, this, [this] {
         m_requested.reset();
         m_historyRequested = false;
-        emit AddressChange(m_page->url().toString(), false);
+        emit AddressChange(DisplayAddress(m_page->url()), false);
     });
     connect(&m_framesQuiet, &QTimer::timeout, this, [this] {
         if (!m_page->isLoading())
@@ -140,12 +166,21 @@ void WebEngineBrowser::onNavigationRequest(const QUrl &url, QWebEnginePage::Navi
     m_askedFor.append({url, theirs});
     if (m_askedFor.size() > AskedForKept)
         m_askedFor.removeFirst();
+    if (isMainFrame)
+        m_mainTarget = url;
     if (type == QWebEnginePage::NavigationTypeReload || type == QWebEnginePage::NavigationTypeRedirect)
+        return;
+    // A certificate page takes the place of the navigation it tells about; seen again in the
+    // history, it is a navigation to the address it stands for.
+    const std::optional<CertificatePages::Problem> problem = isMainFrame
+        ? m_certificates.problemShownAt(url) : std::nullopt;
+    if (problem && std::exchange(m_certificatePageComing, false))
         return;
 
     NavigationRequest request;
     bool byUser = false;
     if (isMainFrame) {
+        m_signIn->pageLeft();
         if (m_requested && sameAddress(addressOf(m_requested->URL), url)) {
             request = *m_requested;
             byUser = true;
@@ -163,7 +198,7 @@ void WebEngineBrowser::onNavigationRequest(const QUrl &url, QWebEnginePage::Navi
         request.PostData = m_submittedForm->body;
         request.Headers = QStringLiteral("Content-Type: %1\r\n").arg(m_submittedForm->contentType);
     }
-    request.URL = url.toString();
+    request.URL = DisplayAddress(problem ? problem->url : url);
     m_submittedForm.reset();
 
     if (isMainFrame)
@@ -187,6 +222,7 @@ void WebEngineBrowser::onActionTriggered(QWebEnginePage::WebAction action)
     case QWebEnginePage::Reload:
     case QWebEnginePage::ReloadAndBypassCache:
         m_dialogs->pageLeft();
+        m_signIn->pageLeft();
         noteRenderer();
         m_watch->check([this, action] { m_page->triggerAction(action); });
         break;
@@ -202,6 +238,7 @@ void WebEngineBrowser::onActionTriggered(QWebEnginePage::WebAction action)
         m_interruption = Interruption::Stopped;
         noteRenderer();
         m_dialogs->close();
+        m_signIn->close();
         m_watch->check([] {});
         break;
     default:
@@ -218,20 +255,19 @@ void WebEngineBrowser::onPageReport(const QJsonObject &report)
     if (kind == QStringLiteral("document")) {
         m_watch->cancel();
         m_dialogs->documentChanged();
+        m_prompts->closeAll();
+        m_signIn->documentChanged();
     } else if (kind == QStringLiteral("frameLoaded")) {
         const QUrl url(report.value(QStringLiteral("url")).toString());
         // A frame's first, empty document was never asked for.
         if (url.scheme() == QStringLiteral("about"))
             return;
         m_frameNavigations.removeOne(url);
-        emit NavigateComplete(url.toString());
+        emit NavigateComplete(DisplayAddress(url));
         endNavigations(1);
         watchFrames();
-    } else if (kind == QStringLiteral("formSubmitted")
-               && report.value(QStringLiteral("method")).toString() == QStringLiteral("post")) {
-        m_submittedForm = SubmittedForm{QUrl(report.value(QStringLiteral("action")).toString()),
-                                        report.value(QStringLiteral("body")).toString().toUtf8(),
-                                        report.value(QStringLiteral("contentType")).toString()};
+    } else if (kind == QStringLiteral("formSubmitted")) {
+        m_submittedForm = SubmittedFormFromReport(report);
     }
 }
 
@@ -243,8 +279,10 @@ void WebEngineBrowser::onPageReport(const QJsonObject &report)
 void WebEngineBrowser::onLoadFinished(bool ok)
 {
     noteRenderer();
+    if (ok)
+        emit PageLoaded(m_page->url().toString());
     if (ok || m_interruption == Interruption::None) {
-        emit NavigateComplete(m_page->url().toString());
+        emit NavigateComplete(DisplayAddress(m_page->url()));
         // The engine tells a title only when it changes: a page visited again would otherwise
         // leave the bulb of its visit without one.
         emit TitleChange(m_page->title());
@@ -263,7 +301,7 @@ void WebEngineBrowser::onLoadFinished(bool ok)
         return;
     m_requested.reset();
     m_dialogs->pageStayed();
-    emit AddressChange(m_page->url().toString(), false);
+    emit AddressChange(DisplayAddress(m_page->url()), false);
     if (m_afterLoad)
         std::exchange(m_afterLoad, nullptr)();
 }
@@ -319,12 +357,12 @@ void WebEngineBrowser::onNewWindowRequested(QWebEngineNewWindowRequest &request)
     const QString scheme = url.scheme();
     if ((!request.isUserInitiated() && !fromMenu) || scheme == QStringLiteral("javascript")
         || scheme == QStringLiteral("data") || url == QUrl(QStringLiteral("about:blank#blocked"))) {
-        emit StatusTextChange(tr("Pop-up window blocked: %1").arg(url.toString()));
+        emit StatusTextChange(tr("Pop-up window blocked: %1").arg(DisplayAddress(url)));
         return;
     }
     m_engine.setPendingNewWindow(&request, fromMenu);
     bool processed = false;
-    emit NewWindow(NavigationRequest{url.toString()}, &processed);
+    emit NewWindow(NavigationRequest{DisplayAddress(url)}, &processed);
     m_engine.setPendingNewWindow(nullptr, false);
 }
 
@@ -351,6 +389,18 @@ bool WebEngineBrowser::takeUserActivation()
 }
 
 // The site is that of the page on screen; a window with none yet goes by the download's own.
+bool WebEngineBrowser::takePageSave(QWebEngineDownloadRequest *request)
+{
+    const QString path = QDir(request->downloadDirectory()).filePath(request->downloadFileName());
+    if (!m_pageSaves.removeOne(QDir::cleanPath(path)))
+        return false;
+    connect(request, &QWebEngineDownloadRequest::isFinishedChanged, this, [this, request, path] {
+        emit SaveFinished(path, request->state() == QWebEngineDownloadRequest::DownloadCompleted);
+    });
+    request->accept();
+    return true;
+}
+
 void WebEngineBrowser::offerDownload(Download *download, bool byUser)
 {
     QUrl page = m_page->url();
@@ -384,6 +434,120 @@ void WebEngineBrowser::onFullScreenRequested(QWebEngineFullScreenRequest request
         m_fullScreen->deleteLater();
 }
 
+// A site whose certificate the engine does not trust: unless the user has accepted it for this
+// site already, the program's own page tells what is wrong in place of the page asked for,
+// under its address. Anything else that fails so (a frame's page) is refused.
+void WebEngineBrowser::onCertificateError(const QWebEngineCertificateError &error)
+{
+    static const QHash<QWebEngineCertificateError::Type, CertificatePages::Fault> faults{
+        {QWebEngineCertificateError::CertificateDateInvalid, CertificatePages::Fault::Expired},
+        {QWebEngineCertificateError::CertificateCommonNameInvalid, CertificatePages::Fault::OtherSite},
+        {QWebEngineCertificateError::CertificateAuthorityInvalid, CertificatePages::Fault::UnknownAuthority},
+        {QWebEngineCertificateError::CertificateRevoked, CertificatePages::Fault::Revoked}};
+    const QUrl url = error.url();
+    if (error.isOverridable() && m_engine.certificateAllowed(url.host())) {
+        QWebEngineCertificateError(error).acceptCertificate();
+        return;
+    }
+    if (!sameAddress(url, m_mainTarget)) {
+        QWebEngineCertificateError(error).rejectCertificate();
+        return;
+    }
+    // The navigation waits for its answer until the page has taken its place: the engine's
+    // own error page never shows.
+    QWebEngineCertificateError waiting(error);
+    waiting.defer();
+    const CertificatePages::Problem problem{url, faults.value(error.type(), CertificatePages::Fault::Other),
+                                            error.isOverridable()};
+    QMetaObject::invokeMethod(this, [this, waiting, problem]() mutable {
+        m_certificatePageComing = true;
+        m_page->setHtml(m_certificates.page(problem), problem.url);
+        waiting.rejectCertificate();
+    }, Qt::QueuedConnection);
+}
+
+// The user's choice on a certificate page, taken only from the page that asks it.
+void WebEngineBrowser::onProgramLink(const QUrl &link)
+{
+    const std::optional<CertificatePages::Answer> answer = m_certificates.answer(link);
+    if (!answer || !sameAddress(m_page->url(), answer->problem.url))
+        return;
+    const QUrl url = answer->problem.url;
+    if (answer->choice == CertificatePages::Choice::Proceed) {
+        m_engine.allowCertificateOf(url.host());
+        userLoads([this, url] {
+            m_requested = NavigationRequest{url.toString()};
+            m_page->load(url);
+        });
+    } else if (m_page->action(QWebEnginePage::Back)->isEnabled()) {
+        GoBack();
+    } else {
+        userLoads([this] { m_page->load(QUrl(QStringLiteral("about:blank"))); });
+    }
+}
+
+void WebEngineBrowser::showPageMenu(const QPoint &pos)
+{
+    QMenu *menu = m_view->createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addSeparator();
+    menu->addAction(tr("Find..."), this, &BrowserControl::FindRequested);
+    menu->addAction(tr("Downloads"), this, &BrowserControl::DownloadsRequested);
+    menu->popup(m_view->mapToGlobal(pos));
+}
+
+namespace {
+
+// What the program asks about for each of the engine's requests; the pointer is never asked for.
+PageFeatures featuresOf(QWebEnginePage::Feature feature)
+{
+    switch (feature) {
+    case QWebEnginePage::Geolocation:
+        return PageFeature::Location;
+    case QWebEnginePage::Notifications:
+        return PageFeature::Notifications;
+    case QWebEnginePage::MediaAudioCapture:
+        return PageFeature::Microphone;
+    case QWebEnginePage::MediaVideoCapture:
+        return PageFeature::Camera;
+    case QWebEnginePage::MediaAudioVideoCapture:
+        return PageFeature::Camera | PageFeature::Microphone;
+    case QWebEnginePage::DesktopVideoCapture:
+    case QWebEnginePage::DesktopAudioVideoCapture:
+        return PageFeature::Screen;
+    case QWebEnginePage::MouseLock:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+// A page asks to use something: the answer the program knows, or the user's over the page.
+void WebEngineBrowser::onPermissionRequested(const QUrl &origin, QWebEnginePage::Feature feature)
+{
+    const PageFeatures features = featuresOf(feature);
+    PermissionAnswer answer = features ? PermissionAnswer::Ask : PermissionAnswer::Block;
+    if (features)
+        emit PermissionRequested(origin.toString(), features, &answer);
+    if (answer == PermissionAnswer::Ask)
+        m_prompts->ask(origin, feature, features);
+    else
+        m_page->setFeaturePermission(origin, feature,
+                                     answer == PermissionAnswer::Allow ? QWebEnginePage::PermissionGrantedByUser
+                                                                       : QWebEnginePage::PermissionDeniedByUser);
+}
+
+void WebEngineBrowser::onPermissionAnswered(const QUrl &origin, QWebEnginePage::Feature feature,
+                                            PageFeatures features, bool allowed, bool chosen)
+{
+    m_page->setFeaturePermission(origin, feature,
+                                 allowed ? QWebEnginePage::PermissionGrantedByUser
+                                         : QWebEnginePage::PermissionDeniedByUser);
+    if (chosen)
+        emit PermissionChosen(origin.toString(), features, allowed);
+}
+
 // A renderer that crashed or was killed leaves nothing to load into: whatever was still coming is
 // cancelled, and the next navigation starts a new renderer. One that the program ended because
 // it did not answer is recovered at once: the window that asked does again what the user asked,
@@ -394,6 +558,7 @@ void WebEngineBrowser::onRenderProcessTerminated()
     m_rendererPid = 0;
     m_interruption = Interruption::Crashed;
     m_dialogs->close();
+    m_signIn->pageLeft();
     std::function<void()> again = m_watch->takeRetry();
     m_watch->cancel();
     m_page->QWebEnginePage::triggerAction(QWebEnginePage::Stop);
@@ -461,6 +626,7 @@ void WebEngineBrowser::Navigate(const NavigationRequest &request)
 void WebEngineBrowser::userLoads(const std::function<void()> &load)
 {
     m_dialogs->pageLeft();
+    m_signIn->pageLeft();
     noteRenderer();
     load();
     showViewOnceNavigated();
@@ -580,6 +746,11 @@ void WebEngineBrowser::focusPage()
     m_view->setFocus(Qt::OtherFocusReason);
 }
 
+void WebEngineBrowser::FindText(const QString &text, bool backward)
+{
+    m_page->findText(text, backward ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags());
+}
+
 void WebEngineBrowser::placeInTabOrderAfter(QWidget *previous)
 {
     m_tabPrevious = previous;
@@ -606,4 +777,44 @@ bool WebEngineBrowser::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_view && event->type() == QEvent::ChildAdded)
         QMetaObject::invokeMethod(this, &WebEngineBrowser::orderTabs, Qt::QueuedConnection);
     return BrowserControl::eventFilter(watched, event);
+}
+
+QString WebEngineBrowser::title() const
+{
+    return m_page->title();
+}
+
+// The engine prints to a printer through pictures of the pages. A PDF file, as "Print to file"
+// asks for, it writes itself, text and all.
+void WebEngineBrowser::print(QPrinter *printer)
+{
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
+        printToPdf(printer->outputFileName(), printer->pageLayout(), printer->pageRanges(),
+                   [this](bool ok) { emit PrintFinished(ok); });
+        return;
+    }
+    m_view->print(printer);
+}
+
+void WebEngineBrowser::saveAs(const QString &filePath, SaveFormat format)
+{
+    if (format == SaveFormat::CompleteHtml) {
+        m_pageSaves.append(QDir::cleanPath(filePath));
+        m_page->save(filePath, QWebEngineDownloadRequest::CompleteHtmlSaveFormat);
+        return;
+    }
+    printToPdf(filePath, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()), {},
+               [this, filePath](bool ok) { emit SaveFinished(filePath, ok); });
+}
+
+void WebEngineBrowser::printToPdf(const QString &filePath, const QPageLayout &layout, const QPageRanges &ranges,
+                                  std::function<void(bool)> done)
+{
+    // One document at a time: the engine tells the end of each without telling which.
+    if (m_pdfDone) {
+        done(false);
+        return;
+    }
+    m_pdfDone = std::move(done);
+    m_page->printToPdf(filePath, layout, ranges);
 }

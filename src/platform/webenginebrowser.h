@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/browsercontrol.h"
+#include "platform/certificatepages.h"
+#include "platform/submittedform.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -13,7 +15,11 @@
 class BrowserPage;
 class FullScreenView;
 class PageDialogs;
+class PermissionPrompts;
+class PageSignIn;
 class QJsonObject;
+class QWebEngineCertificateError;
+class QWebEngineDownloadRequest;
 class QWebEngineFullScreenRequest;
 class QWebEngineNewWindowRequest;
 class QWebEngineView;
@@ -61,6 +67,9 @@ public:
     bool takeUserActivation();
     // Hands the download to the program as this page's.
     void offerDownload(Download *download, bool byUser);
+    // Takes the engine's save of this page that saveAs started, and reports it by SaveFinished;
+    // false when the save is not one of this instance's.
+    bool takePageSave(QWebEngineDownloadRequest *request);
     void AskAboutDownloads(const QString &site, const QString &fileName,
                            std::function<void(bool)> answered) override;
 
@@ -75,24 +84,29 @@ public:
     void setZoomFactor(double factor) override;
     void focusPage() override;
     void placeInTabOrderAfter(QWidget *previous) override;
+    void FindText(const QString &text, bool backward) override;
+    QString title() const override;
+    void print(QPrinter *printer) override;
+    void saveAs(const QString &filePath, SaveFormat format) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct SubmittedForm
-    {
-        QUrl action;
-        QByteArray body;
-        QString contentType;
-    };
-
     void onNavigationRequest(const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame);
     void onActionTriggered(QWebEnginePage::WebAction action);
     void onPageReport(const QJsonObject &report);
     void onLoadFinished(bool ok);
     void onNewWindowRequested(QWebEngineNewWindowRequest &request);
     void onFullScreenRequested(QWebEngineFullScreenRequest request);
+    void onCertificateError(const QWebEngineCertificateError &error);
+    void onProgramLink(const QUrl &link);
+    void showPageMenu(const QPoint &pos);
+    void onPermissionRequested(const QUrl &origin, QWebEnginePage::Feature feature);
+    void onPermissionAnswered(const QUrl &origin, QWebEnginePage::Feature feature, PageFeatures features,
+                              bool allowed, bool chosen);
+    void printToPdf(const QString &filePath, const QPageLayout &layout, const QPageRanges &ranges,
+                    std::function<void(bool)> done);
     void onRenderProcessTerminated();
     void userLoads(const std::function<void()> &load);
     void noteRenderer();
@@ -106,6 +120,8 @@ private:
     WebEngine &m_engine;
     QWebEngineView *m_view;
     PageDialogs *m_dialogs;
+    PermissionPrompts *m_prompts;
+    PageSignIn *m_signIn;
     BrowserPage *m_page;
     RendererWatch *m_watch;
     QPointer<FullScreenView> m_fullScreen;
@@ -116,6 +132,7 @@ private:
     int m_openNavigations = 0;
     // The addresses of frame navigations under way, so that a frame's download ends its own.
     QList<QUrl> m_frameNavigations;
+    QStringList m_pageSaves;
     // The addresses the page asked for lately, newest last, to know its downloads by, and
     // whether the user asked for each.
     QList<std::pair<QUrl, bool>> m_askedFor;
@@ -133,6 +150,13 @@ private:
     bool m_historyRequested = false;
     std::optional<SubmittedForm> m_submittedForm;
     qint64 m_rendererPid = 0;
+    // Where the main frame is headed, redirects included.
+    QUrl m_mainTarget;
+    CertificatePages m_certificates;
+    // A certificate page is on its way in place of the navigation it tells about.
+    bool m_certificatePageComing = false;
     // To be done once the load that an ended renderer left behind has ended.
     std::function<void()> m_afterLoad;
+    // Told when the PDF being written is done.
+    std::function<void(bool)> m_pdfDone;
 };

@@ -6,6 +6,7 @@
 WebEngineDownload::WebEngineDownload(QWebEngineDownloadRequest *request) : Download(request), m_request(request)
 {
     connect(request, &QWebEngineDownloadRequest::receivedBytesChanged, this, &Download::progressed);
+    connect(request, &QWebEngineDownloadRequest::totalBytesChanged, this, &Download::progressed);
     connect(request, &QWebEngineDownloadRequest::isFinishedChanged, this, &Download::finished);
 }
 

@@ -91,6 +91,17 @@ WindowLayout ComputeLayout(QSize client, int screenHeight)
     return l;
 }
 
+QList<QRect> MarginRects(const WindowLayout &l)
+{
+    return {QRect(0, 0, l.LeftMarginWidth, l.ClientHeight),
+            QRect(l.RightMarginStart, 0, l.RightMarginWidth, l.ClientHeight)};
+}
+
+QList<QRect> MarginControlRects(const WindowLayout &l)
+{
+    return {l.ImgGoBack, l.ImgGoForward, l.ImgStop, l.ImgReload, l.ListBrowsers, l.LabWindows, l.ImgRadio, l.ImgVersion};
+}
+
 QPoint CenteredTopLeft(QSize client, QSize picture)
 {
     const qint32 dx = client.width() - picture.width();

@@ -3,6 +3,7 @@
 #include "lights/nodroprects.h"
 #include "snow/flakesteps.h"
 
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -37,6 +38,10 @@ struct WindowLayout : SnowMargins
 };
 
 WindowLayout ComputeLayout(QSize client, int screenHeight);
+// The snow margins left and right of the bulbs, in window pixels.
+QList<QRect> MarginRects(const WindowLayout &layout);
+// The places of the controls that stand in the margins.
+QList<QRect> MarginControlRects(const WindowLayout &layout);
 
 // Top-left corner that centres a picture of the given size in the client area.
 QPoint CenteredTopLeft(QSize client, QSize picture);

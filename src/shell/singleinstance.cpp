@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -40,7 +41,7 @@ bool lockWithin(int file, int timeoutMs)
     return true;
 }
 
-// The runtime folder is the user's alone, but the kernel can tell for sure who is at the other
+// The socket's folder is the user's alone, but the kernel can tell for sure who is at the other
 // end of a socket.
 bool fromThisUser(const QLocalSocket &socket)
 {
@@ -50,17 +51,35 @@ bool fromThisUser(const QLocalSocket &socket)
         && peer.uid == ::getuid();
 }
 
+// Without a runtime folder (XDG_RUNTIME_DIR unset, and the fallback in the shared /tmp refused
+// because another user could make it first) the lock and the socket go into the user's data
+// area, in a folder as private as a runtime folder: a real folder, the user's own, 0700.
+QString privateFolder(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
+        return {};
+    struct stat status{};
+    if (::lstat(name.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::getuid())
+        return {};
+    if ((status.st_mode & 07777) != 0700 && ::chmod(name.constData(), 0700) != 0)
+        return {};
+    return path;
+}
+
 } // namespace
 
 QString InstanceSocketPath()
 {
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (runtime.isEmpty())
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = privateFolder(GetWindowsDir() + QStringLiteral("instance"));
+    if (folder.isEmpty())
         return {};
     const QString files = UserFilesDir() + QLatin1Char('\n')
         + QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     const QByteArray key = QCryptographicHash::hash(files.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
-    return runtime + QStringLiteral("/evergleam-") + QString::fromLatin1(key) + QStringLiteral(".socket");
+    return folder + QStringLiteral("/evergleam-") + QString::fromLatin1(key) + QStringLiteral(".socket");
 }
 
 QByteArray EncodeHandOver(const QList<QUrl> &addresses)
@@ -98,7 +117,7 @@ SingleInstance::SingleInstance(const QString &socketPath, QObject *parent)
 SingleInstance::Claim SingleInstance::claim(const QList<QUrl> &addresses)
 {
     if (m_socketPath.isEmpty()) {
-        m_error = QStringLiteral("the user has no runtime folder");
+        m_error = QStringLiteral("the user has no private folder for the socket");
         return Claim::Unguarded;
     }
 
@@ -125,7 +144,7 @@ SingleInstance::Claim SingleInstance::claim(const QList<QUrl> &addresses)
         return Claim::Failed;
     }
 
-    // Nobody listens: a socket file there was left by a program that crashed. The runtime folder
+    // Nobody listens: a socket file there was left by a program that crashed. The socket's folder
     // is the user's alone, and a hand-over is taken only from the same user.
     QLocalServer::removeServer(m_socketPath);
     if (!m_server.listen(m_socketPath)) {

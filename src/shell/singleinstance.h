@@ -11,9 +11,9 @@
 
 class QLocalSocket;
 
-// One program per user's files. The first start listens on a local socket in the user's runtime
-// folder; a later start hands its addresses (none: a request to come forward) to the program
-// that listens there, and ends.
+// One program per user's files. The first start listens on a local socket in a folder that only
+// the user can enter; a later start hands its addresses (none: a request to come forward) to the
+// program that listens there, and ends.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -62,7 +62,8 @@ private:
 };
 
 // The socket of the program that uses the user's current files (the folder of the profile and
-// the cards, and the settings folder), in the user's runtime folder; empty when there is none.
+// the cards, and the settings folder), in the user's runtime folder or, without one, in a
+// private folder of the user's data area; empty when neither can be had.
 QString InstanceSocketPath();
 
 // A hand-over message: a first line that names it, then one address per line.

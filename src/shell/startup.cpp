@@ -2,23 +2,50 @@
 
 #include "browser/browserwindowset.h"
 #include "cards/cardchooser.h"
+#include "history/historythread.h"
+#include "history/startchoice.h"
+#include "history/windowsession.h"
 #include "music/musicbox.h"
 #include "platform/browsercontrol.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 #include "platform/platform.h"
 #include "platform/randomsource.h"
+#include "platform/settingsstore.h"
+#include "platform/appnames.h"
+#include "shell/paths.h"
 #include "shell/makersite.h"
 #include "shell/startuptexts.h"
 #include "window/formmain.h"
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+const QString HistoryFileName = QStringLiteral("history.sqlite");
+const QString WindowStateFileName = QStringLiteral("windows.json");
+
+bool RestoreAlways(const SettingsStore &settings)
+{
+    return settings.get(SettingsAppName, QStringLiteral("Windows"), QStringLiteral("RestoreAlways"), QStringLiteral("0"))
+        == QLatin1String("1");
+}
+
+} // namespace
+
 Startup::Startup(Platform &platform) : m_platform(platform)
 {
 }
 
-Startup::~Startup() = default;
+// Torn down without a crash: an end as normal as leaving the event loop, whoever ends it.
+Startup::~Startup()
+{
+    if (m_session)
+        m_session->end();
+}
 
 bool Startup::Main(const QList<QUrl> &addresses)
 {
@@ -29,9 +56,18 @@ bool Startup::Main(const QList<QUrl> &addresses)
     m_platform.random.seedFromTimer();
     m_globals = InitGlobals(m_platform.screen);
 
+    // What the last run left, read before this one writes anything.
+    const QString stateFile = GetWindowsDir() + WindowStateFileName;
+    const std::optional<WindowState> previous = ReadWindowState(stateFile);
+    const StartChoice choice = ChooseStart(previous, RestoreAlways(m_platform.settings));
+
+    m_history = std::make_unique<HistoryThread>(GetWindowsDir() + HistoryFileName);
     m_form = std::make_unique<FormMain>(
         m_platform, makerSite,
         CardsGlobals{m_globals.gTwipsPerPixelX, m_globals.gTwipsPerPixelY, m_globals.gSitesFilePath});
+    m_form->attachHistory(*m_history);
+    m_session = std::make_unique<WindowSession>(m_form->browserWindows(), *m_history, stateFile);
+    m_history->start();
     m_form->musicBox().ProbeSequencer();
     if (!m_form->DoInit()) {
         m_platform.messages.critical(StartupFailureText(makerSite));
@@ -42,11 +78,29 @@ bool Startup::Main(const QList<QUrl> &addresses)
     m_form->show();
     // The window is painted before the first page is requested.
     QCoreApplication::processEvents();
+    if (choice.restore) {
+        restoreWindows(*previous, choice.message);
+        // Written at once with the windows brought back, so that a start that ends before its
+        // first page arrives still counts, and still has them.
+        m_session->begin(true, choice.earlyEnds);
+        openInNewWindows(addresses);
+        return true;
+    }
+    m_session->begin(false, choice.earlyEnds);
     // Addresses from the command line: the first replaces the start page.
     const QString first = addresses.isEmpty() ? StartPage(makerSite) : addresses.first().toString();
     m_form->browserWindows().currentBrowser()->Navigate(first);
-    openInNewWindows(addresses.mid(1));
+    if (!choice.message.isEmpty())
+        sayOverLoading(choice.message);
+    openInNewWindows(addresses.mid(1), 1);
     return true;
+}
+
+void Startup::restoreWindows(const WindowState &state, const QString &message)
+{
+    m_session->restore(state, m_form->bulbRing());
+    if (!message.isEmpty())
+        sayOverLoading(message);
 }
 
 void Startup::OpenHandedOver(const QList<QUrl> &addresses)
@@ -75,11 +129,30 @@ void Startup::OpenHandedOver(const QList<QUrl> &addresses)
     openInNewWindows(addresses);
 }
 
-// Each address opens as a page's request for a new window would.
-void Startup::openInNewWindows(const QList<QUrl> &addresses)
+// Each address opens as a page's request for a new window would, as many as there is room for
+// after those this start opened already.
+void Startup::openInNewWindows(const QList<QUrl> &addresses, qsizetype alreadyOpened)
 {
-    for (const QUrl &address : addresses) {
+    const qsizetype room = MaxOpenedAddresses - alreadyOpened;
+    for (const QUrl &address : addresses.first(std::min(addresses.size(), room))) {
         bool processed = false;
         m_form->browserWindows().NewWindow(NavigationRequest{address.toString()}, &processed);
     }
+    if (addresses.size() > room)
+        sayOverLoading(AddressesLeftOutText(addresses.size() - room));
+}
+
+void Startup::sayOverLoading(const QString &text)
+{
+    m_form->SetStatusBarText(text);
+    BrowserControl *browser = m_form->browserWindows().currentBrowser();
+    const auto loaded = std::make_shared<QMetaObject::Connection>();
+    *loaded = QObject::connect(browser, &BrowserControl::ProgressChange, m_form.get(),
+                               [this, browser, text, loaded](int progress) {
+                                   if (progress != BrowserControl::ProgressFinished)
+                                       return;
+                                   QObject::disconnect(*loaded);
+                                   if (m_form->browserWindows().currentBrowser() == browser)
+                                       m_form->SetStatusBarText(text);
+                               });
 }

@@ -26,3 +26,9 @@ QString StartupFailureText(const QString &makerSiteAddress)
                           "See the Quillfern Software web site at ")
         + makerSiteAddress + QStringLiteral("/") + QStringLiteral(" for more information.");
 }
+
+QString AddressesLeftOutText(qsizetype count)
+{
+    return count == 1 ? QStringLiteral("1 more address was not opened")
+                      : QStringLiteral("%1 more addresses were not opened").arg(count);
+}

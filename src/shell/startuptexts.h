@@ -7,3 +7,5 @@
 bool UpgradeReminderDue(const QDate &today);
 QString UpgradeReminderText(const QString &makerSiteAddress);
 QString StartupFailureText(const QString &makerSiteAddress);
+// The status bar's word on the addresses of a start that were not opened.
+QString AddressesLeftOutText(qsizetype count);

@@ -91,6 +91,14 @@ void PictureBox::fitSurface()
     m_surface = grown;
 }
 
+void PictureBox::setAccessibleRole(QAccessible::Role role)
+{
+    m_accessibleRole = role;
+    // An interface made already (a change of state asks for one) was made for the old role.
+    if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(this))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
 LightLayer &PictureBox::lights()
 {
     if (!m_lights)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QColor>
 #include <QImage>
 #include <QWidget>
@@ -14,7 +15,9 @@ public:
     PictureBox(const QString &name, const QRect &rect, QWidget *parent, bool border = false);
 
     void setBackColor(const QColor &color);
+    QColor backColor() const { return m_backColor; }
     void setForeColor(const QColor &color) { m_foreColor = color; }
+    QColor foreColor() const { return m_foreColor; }
     void setPicture(const QImage &picture);
     // The device pixel ratio of the persistent image, 1 until set: the box keeps what it holds,
     // drawn again at the new ratio.
@@ -33,6 +36,10 @@ public:
     void Print(const QString &text);
     // The images drawn on this box's surface.
     LightLayer &lights();
+    // What assistive technology takes the box for (its name is the widget's accessible name);
+    // with no role it is an unnamed drawing area.
+    QAccessible::Role accessibleRole() const { return m_accessibleRole; }
+    void setAccessibleRole(QAccessible::Role role);
 
 signals:
     // The box's own mouse events, those that none of its images took, in pixels of its drawing
@@ -65,4 +72,5 @@ private:
     int m_currentX = 0;
     int m_currentY = 0;
     LightLayer *m_lights = nullptr;
+    QAccessible::Role m_accessibleRole = QAccessible::NoRole;
 };

@@ -45,6 +45,8 @@ inline constexpr QRect PicBulbColorArray{16, 416, 640, 16};
 inline constexpr QRect PicBulbMaskArray{16, 442, 640, 16};
 
 inline constexpr QColor Green{0, 128, 0};
+// The band of the keyboard's focus ring on the bulbs and the cards: tinsel gold.
+inline constexpr QColor FocusRingColor{255, 215, 0};
 
 inline constexpr auto ComicSans = "Comic Sans MS";
 inline constexpr auto SansSerif = "MS Sans Serif";

@@ -1,23 +1,35 @@
 #include "window/formmain.h"
 
 #include "browser/browserwindowset.h"
+#include "browser/browsingdata.h"
+#include "browser/findbar.h"
 #include "browser/navigation.h"
+#include "browser/pagenotifications.h"
+#include "browser/pagesaving.h"
+#include "browser/permissionstore.h"
+#include "browser/sitezoom.h"
 #include "browser/statusbar.h"
 #include "browser/windowkeys.h"
 #include "cards/cardchooser.h"
 #include "downloads/downloads.h"
+#include "downloads/downloadspanel.h"
+#include "history/addresscompletion.h"
+#include "history/historythread.h"
+#include "history/visitrecorder.h"
 #include "lights/bulbflasher.h"
 #include "lights/bulbpainter.h"
 #include "lights/bulbpointer.h"
 #include "music/musicbox.h"
 #include "music/songfolder.h"
 #include "platform/browsercontrol.h"
+#include "platform/browserengine.h"
 #include "platform/platform.h"
 #include "platform/screenmetrics.h"
 #include "platform/settingsstore.h"
 #include "platform/appnames.h"
 #include "shell/workarea.h"
 #include "snow/snowfall.h"
+#include "window/accessiblecontrols.h"
 #include "window/design.h"
 #include "window/fonts.h"
 #include "widgets/lightcontrol.h"
@@ -152,10 +164,15 @@ void FormMain::composeSubsystems(const CardsGlobals &cards)
         BrowserWindowSet::Controls{*this, *ListBrowsers, *EditUrl, *TimerBulbFlasher, *m_buttons}, *m_statusBar,
         m_ring, this);
     m_navigation = new Navigation(*m_windows, Navigation::Controls{*this, *EditUrl, *TimerBulbFlasher, *m_buttons},
-                                  m_platform.random, m_ring, this);
+                                  m_platform.random, m_ring, m_platform.settings, this);
+    m_siteZoom = new SiteZoom(m_platform.settings, *m_windows, *m_statusBar, this);
+    m_findBar = new FindBar(*PicStatusBar, *EditUrl, *m_windows, this);
+    // The find field is for the window it was opened on.
+    connect(ListBrowsers, &QListWidget::currentRowChanged, m_findBar, &FindBar::Close);
     m_snow = new Snowfall(ImgSnow, *m_lights, m_platform.random, this);
 
     connect(m_windows, &BrowserWindowSet::browserCreated, this, &FormMain::wireBrowser);
+    connect(m_windows, &BrowserWindowSet::browserCreated, m_siteZoom, &SiteZoom::watch);
     connect(ListBrowsers, &QListWidget::currentRowChanged, m_windows, &BrowserWindowSet::ListBrowsersClick);
     connect(EditUrl, &QLineEdit::returnPressed, m_navigation, &Navigation::AddressEntered);
     connect(ImgGoBack, &LightControl::clicked, m_navigation, &Navigation::GoBackClicked);
@@ -186,7 +203,6 @@ void FormMain::composeSubsystems(const CardsGlobals &cards)
                 [chooser = m_chooser, design] { chooser->CardOrigClicked(design); });
     }
     connect(m_bulbPointer, &BulbPointer::cardRequested, m_cards, &SiteCards::CreateCardFromBulb);
-    wireBulbStrips();
 
     m_music = new MusicBox(MusicBox::Seams{m_platform.mci, m_platform.settings, m_platform.random},
                            MusicBox::Controls{*ImgRadio, ImgSound, *TimerMusic},
@@ -202,34 +218,29 @@ void FormMain::composeSubsystems(const CardsGlobals &cards)
         m_windows->NewWindow(NavigationRequest{StartPage(m_makerSiteAddress)}, &processed);
     });
     m_keys->bind(KeyCommand::Quit, [this] { close(); });
+    m_siteZoom->bindKeys(*m_keys);
+    m_findBar->bindKeys(*m_keys);
 
+    m_saving = new PageSaving(*m_windows, m_platform.printing, *this, *m_statusBar, this);
+    m_saving->bindKeys(*m_keys);
+    m_permissions = new PermissionStore(m_platform.settings, this);
+    new PageNotifications(m_platform.browsers, m_platform.notifier, *m_statusBar, this);
+    m_clearing = new BrowsingDataClearing(*m_permissions, *m_statusBar, *this, this);
+    m_clearing->add(m_platform.browsers.storedData());
+    m_clearing->add(*m_permissions);
+    m_clearing->add(*m_siteZoom);
     m_downloads = new Downloads(m_platform.disk, this);
     connect(m_downloads, &Downloads::statusText, this, &FormMain::SetStatusBarText);
-}
+    (new DownloadsPanel(*m_downloads, m_platform.files, this))->bindKeys(*m_keys);
+    m_keys->bind(KeyCommand::ClearBrowsingData, [clearing = m_clearing] { clearing->openDialog(); });
 
-// The four strips share one set of handlers, which hear the strip's index first.
-void FormMain::wireBulbStrips()
-{
-    BulbPointer *pointer = m_bulbPointer;
-    for (qint16 r = 0; r < qint16(RegionBulbs.size()); ++r) {
-        PictureBox *strip = RegionBulbs[r];
-        connect(strip, &PictureBox::mousePressed, pointer,
-                [pointer, r](Qt::MouseButton button, Qt::KeyboardModifiers, QPointF pos) {
-                    pointer->RegionBulbsMouseDown(r, button, float(pos.x()), float(pos.y()));
-                });
-        connect(strip, &PictureBox::mouseMoved, pointer,
-                [pointer, r](Qt::MouseButtons, Qt::KeyboardModifiers, QPointF pos) {
-                    pointer->RegionBulbsMouseMove(r, float(pos.x()), float(pos.y()));
-                });
-        connect(strip, &PictureBox::mouseReleased, pointer,
-                [pointer, r](Qt::MouseButton button, Qt::KeyboardModifiers, QPointF pos) {
-                    pointer->RegionBulbsMouseUp(r, button, float(pos.x()), float(pos.y()));
-                });
-        connect(strip, &PictureBox::doubleClicked, pointer,
-                [pointer, r](Qt::MouseButton button, Qt::KeyboardModifiers, QPointF pos) {
-                    pointer->RegionBulbsDblClick(r, button, float(pos.x()), float(pos.y()));
-                });
-    }
+    m_access = new AccessibleControls(
+        AccessibleControls::Controls{*this, *m_lights, *m_buttons, *ImgRadio, *ImgVersion, RegionBulbs, ImgCard,
+                                     *TimerBulbFlasher},
+        AccessibleControls::Subsystems{*m_windows, *m_navigation, *m_music, *m_cards, m_ring}, this);
+    m_access->bindKeys(*m_keys);
+    m_keys->bind(KeyCommand::MakeCard,
+                 [this] { m_cards->CreateCardOfPage(MarginRects(m_layout), MarginControlRects(m_layout)); });
 }
 
 // Every browser event reaches its handler with the window number first.
@@ -251,10 +262,11 @@ void FormMain::wireBrowser(qint16 index, BrowserControl *browser)
     connect(browser, &BrowserControl::StatusTextChange, this,
             [this, index](const QString &text) { m_statusBar->StatusTextChange(index, text); });
     connect(browser, &BrowserControl::NewWindow, m_windows, &BrowserWindowSet::NewWindow);
-    connect(browser, &BrowserControl::DownloadRequested, m_downloads,
-            [downloads = m_downloads, browser](Download *download, const QString &site, bool byUser) {
-                downloads->Requested(download, site, byUser, *browser);
-            });
+    connect(browser, &BrowserControl::FindRequested, m_findBar, &FindBar::Open);
+    connect(browser, &BrowserControl::PrintRequested, m_saving, [saving = m_saving, browser] { saving->print(browser); });
+    connect(browser, &BrowserControl::PermissionRequested, m_permissions, &PermissionStore::answer);
+    connect(browser, &BrowserControl::PermissionChosen, m_permissions, &PermissionStore::remember);
+    m_downloads->watch(browser);
 }
 
 ImageControl *FormMain::loadCardImage()
@@ -268,18 +280,7 @@ ImageControl *FormMain::loadCardImage()
     card->setPicture(design.picture());
     ImgCard.append(card);
 
-    SiteCards *cards = m_cards;
-    connect(card, &LightControl::mousePressed, cards,
-            [cards, index](Qt::MouseButton button, Qt::KeyboardModifiers, QPointF pos) {
-                cards->CardPressed(index, button, pos);
-            });
-    connect(card, &LightControl::mouseMoved, cards,
-            [cards, index](Qt::MouseButtons, Qt::KeyboardModifiers, QPointF pos) { cards->CardMoved(index, pos); });
-    connect(card, &LightControl::mouseReleased, cards,
-            [cards, index](Qt::MouseButton button, Qt::KeyboardModifiers, QPointF pos) {
-                cards->CardReleased(index, button, pos);
-            });
-    connect(card, &LightControl::clicked, cards, [cards, index] { cards->CardClicked(index); });
+    m_cards->WatchCard(index, card);
     return card;
 }
 
@@ -291,8 +292,10 @@ QList<WindowControl> FormMain::allControls() const
             controls.append(element);
     };
     elements(RegionBulbs);
-    for (qint16 i = 1; i <= m_windows->gWindowSlots(); ++i)
-        controls.append(m_windows->Browser(i));
+    for (qint16 i = 1; i <= m_windows->gWindowSlots(); ++i) {
+        if (BrowserControl *browser = m_windows->Browser(i))
+            controls.append(browser);
+    }
     controls << ListBrowsers << LabWindows << ImgGoBack << ImgGoForward << ImgStop << ImgReload << ImgRadio
              << ImgVersion << ImgSound[0] << ImgSound[1] << ImgDragBulb;
     elements(ImgCard);
@@ -301,8 +304,21 @@ QList<WindowControl> FormMain::allControls() const
     elements(ImgCardOrig);
     controls << PicFormBackground;
     elements(PicBulbBackground);
-    controls << PicTempBulb << PicBulbColorArray << PicBulbMaskArray;
+    controls << PicTempBulb << PicBulbColorArray << PicBulbMaskArray << m_findBar;
     return controls;
+}
+
+void FormMain::attachHistory(HistoryThread &history)
+{
+    // Made after the window's keys, so that the list sees the address box's keys first.
+    auto *completion = new AddressCompletion(*EditUrl, *this, history, this);
+    auto *recorder = new VisitRecorder(*m_windows, history, this);
+    connect(EditUrl, &QLineEdit::returnPressed, recorder, &VisitRecorder::addressEntered);
+    connect(completion, &AddressCompletion::chosen, recorder, &VisitRecorder::addressEntered);
+    connect(completion, &AddressCompletion::chosen, m_navigation, &Navigation::AddressEntered);
+    connect(m_windows, &BrowserWindowSet::currentChanged, completion, &AddressCompletion::close);
+    connect(&history, &HistoryThread::problem, this, &FormMain::SetStatusBarText);
+    m_clearing->add(history);
 }
 
 bool FormMain::DoInit()

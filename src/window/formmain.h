@@ -14,23 +14,30 @@
 #include <array>
 #include <memory>
 
+class AccessibleControls;
 class BrowserControl;
+class BrowsingDataClearing;
 class BrowserWindowSet;
 class BulbFlasher;
 class BulbPainter;
 class BulbPointer;
 class CardChooser;
 class Downloads;
+class HistoryThread;
 class ImageControl;
 class LabelControl;
 class LightLayer;
 class MusicBox;
+class FindBar;
 class Navigation;
+class PageSaving;
+class PermissionStore;
 class PictureBox;
 class QLineEdit;
 class QMouseEvent;
 class QListWidget;
 class QTimer;
+class SiteZoom;
 class Snowfall;
 class StatusBar;
 class WindowKeys;
@@ -47,6 +54,9 @@ public:
     FormMain(Platform &platform, const QString &makerSiteAddress, const CardsGlobals &cards = {});
     ~FormMain() override;
 
+    // Visits are recorded and the address box offers pages from them. Before DoInit, so the
+    // first window's visits count.
+    void attachHistory(HistoryThread &history);
     // Lays the window out and creates the first browser window; false when no browser window
     // could be created. The window stays hidden.
     bool DoInit();
@@ -127,7 +137,6 @@ protected:
 private:
     void createControls(const QString &makerSiteAddress);
     void composeSubsystems(const CardsGlobals &cards);
-    void wireBulbStrips();
     void wireBrowser(qint16 index, BrowserControl *browser);
     // A new element of ImgCard, wired to the cards; nullptr when the array is full.
     ImageControl *loadCardImage();
@@ -158,4 +167,10 @@ private:
     Downloads *m_downloads;
     Snowfall *m_snow;
     WindowKeys *m_keys;
+    SiteZoom *m_siteZoom;
+    FindBar *m_findBar;
+    PageSaving *m_saving;
+    PermissionStore *m_permissions;
+    BrowsingDataClearing *m_clearing;
+    AccessibleControls *m_access;
 };

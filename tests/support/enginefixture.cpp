@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QWebEngineView>
 
 QByteArray cornerPage(const QByteArray &title, const QByteArray &element)
@@ -16,13 +17,30 @@ QByteArray cornerPage(const QByteArray &title, const QByteArray &element)
            "fetch('/ready')))</script></body></html>";
 }
 
-Browsing::Browsing(const std::function<void(HttpServer &)> &pages, const QString &dataHome)
+QStringList statusTexts(const QSignalSpy &spy)
+{
+    QStringList texts;
+    for (const QList<QVariant> &args : spy)
+        texts << args.value(0).toString();
+    return texts;
+}
+
+void press(PageDialog *dialog, const QString &button)
+{
+    for (QPushButton *candidate : dialog->findChildren<QPushButton *>()) {
+        if (candidate->text() == button)
+            candidate->click();
+    }
+}
+
+Browsing::Browsing(const std::function<void(HttpServer &)> &pages, const QString &dataHome, quint16 port)
 {
     if (!dataHome.isEmpty())
         qputenv("XDG_DATA_HOME", dataHome.toLocal8Bit());
     engine = std::make_unique<WebEngine>(GetWindowsDir() + QStringLiteral("engine/"));
-    platform = std::make_unique<Platform>(Platform{*engine, messages, clock, random, screen, settings, beep, mci, disk});
-    server.start();
+    platform = std::make_unique<Platform>(
+        Platform{*engine, messages, clock, random, screen, settings, beep, mci, disk, printing, notifier, files});
+    server.start(port);
     server.setHtml("/products/evergleambrowser/startup-10.htm", cornerPage("Start", "<p>Welcome</p>"));
     pages(server);
     qputenv("EVERGLEAM_MAKER_SITE", server.url().toLocal8Bit());

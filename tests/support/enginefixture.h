@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QList>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -29,11 +30,19 @@ inline constexpr int LoadTimeout = 20000;
 // Once it has drawn its first frames, and so takes input, it asks the server for /ready.
 QByteArray cornerPage(const QByteArray &title, const QByteArray &element);
 
+// The texts of a spy on BrowserControl::StatusTextChange, in order.
+QStringList statusTexts(const QSignalSpy &spy);
+
+// Clicks the dialog's button of that text.
+void press(PageDialog *dialog, const QString &button);
+
 // The real program on the real engine, its maker site pointed at the test's own server.
 struct Browsing
 {
-    // With a data folder given, the browser keeps its files there rather than in a fresh one.
-    explicit Browsing(const std::function<void(HttpServer &)> &pages, const QString &dataHome = {});
+    // With a data folder given, the browser keeps its files there rather than in a fresh one;
+    // with a port, the test's pages are served there, as a run before served them.
+    explicit Browsing(const std::function<void(HttpServer &)> &pages, const QString &dataHome = {},
+                      quint16 port = 0);
 
     FormMain &form() const { return *startup->mainWindow(); }
     BrowserWindowSet &windows() const { return form().browserWindows(); }
@@ -63,6 +72,9 @@ struct Browsing
     CountingBeep beep;
     ScriptedMci mci;
     FixedDiskSpace disk;
+    ScriptedPrintSetup printing;
+    RecordingNotifier notifier;
+    RecordingFiles files;
     // Views go before their engine's profile: destroyed in the reverse order.
     std::unique_ptr<WebEngine> engine;
     std::unique_ptr<Platform> platform;

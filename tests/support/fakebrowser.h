@@ -2,6 +2,7 @@
 
 #include "platform/browsercontrol.h"
 #include "platform/browserengine.h"
+#include "platform/clearabledata.h"
 
 #include <QList>
 #include <QStringList>
@@ -52,6 +53,13 @@ public:
         calls << QStringLiteral("AskAboutDownloads ") + site;
         questions.append(std::move(answered));
     }
+    void FindText(const QString &text, bool backward) override
+    {
+        calls << QStringLiteral("FindText %1%2").arg(text, backward ? QStringLiteral(" backward") : QString());
+    }
+    QString title() const override { return pageTitle; }
+    void print(QPrinter *) override { calls << QStringLiteral("print"); }
+    void saveAs(const QString &filePath, SaveFormat) override { calls << QStringLiteral("saveAs ") + filePath; }
 
     QStringList calls;
     QList<NavigationRequest> requests;
@@ -60,6 +68,7 @@ public:
     std::function<void(const QString &)> onNavigate;
     bool busy = false;
     double zoom = 1;
+    QString pageTitle;
 
 private:
     bool m_visible = true;
@@ -67,13 +76,30 @@ private:
     QRect m_geometry;
 };
 
+// A store of browsing data that holds the kinds given and records what it is asked to clear.
+struct RecordingData : ClearableData
+{
+    explicit RecordingData(BrowsingDataKinds kinds) : kinds(kinds) {}
+    BrowsingDataKinds holds() const override { return kinds; }
+    void clear(BrowsingDataKinds what, const QDateTime &since) override { cleared.append({what, since}); }
+    BrowsingDataKinds kinds;
+    QList<QPair<BrowsingDataKinds, QDateTime>> cleared;
+};
+
 class FakeBrowserEngine : public BrowserEngine
 {
 public:
     BrowserControl *createBrowser(QWidget *parent) override;
+    ClearableData &storedData() override { return data; }
+    void setNotificationPresenter(std::function<void(const PageNotification &)> presenter) override
+    {
+        notificationPresenter = std::move(presenter);
+    }
 
     // Instances still to be had; a negative number means no limit.
     int available = -1;
     QList<FakeBrowser *> created;
     std::function<void(FakeBrowser *)> onCreated;
+    std::function<void(const PageNotification &)> notificationPresenter;
+    RecordingData data{BrowsingData::Visits | BrowsingData::Cookies | BrowsingData::Cache};
 };

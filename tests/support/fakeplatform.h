@@ -4,15 +4,19 @@
 #include "platform/beep.h"
 #include "platform/clock.h"
 #include "platform/diskspace.h"
+#include "platform/desktopfiles.h"
+#include "platform/desktopnotifier.h"
 #include "platform/mciinterface.h"
 #include "platform/messagebox.h"
 #include "platform/platform.h"
+#include "platform/printsetup.h"
 #include "platform/randomsource.h"
 #include "platform/screenmetrics.h"
 #include "platform/settingsstore.h"
 
 #include <QGuiApplication>
 #include <QHash>
+#include <QPrinter>
 #include <QScreen>
 #include <QRegularExpression>
 #include <QStringList>
@@ -82,6 +86,14 @@ public:
     {
         values.insert(app + QLatin1Char('/') + section + QLatin1Char('/') + key, value);
     }
+    void remove(const QString &app, const QString &section, const QString &key) override
+    {
+        const QString name = app + QLatin1Char('/') + section + QLatin1Char('/') + key;
+        if (key.isEmpty())
+            values.removeIf([&name](const auto &value) { return value.key().startsWith(name); });
+        else
+            values.remove(name);
+    }
     QHash<QString, QString> values;
 };
 
@@ -139,6 +151,46 @@ struct FixedDiskSpace : DiskSpace
     qint64 free = -1;
 };
 
+// The print dialog, answered at once: to print into pdfFile when one is given, else cancelled.
+class ScriptedPrintSetup : public PrintSetup
+{
+public:
+    void ask(QPrinter &printer, QWidget *, std::function<void(bool accepted)> done) override
+    {
+        ++asked;
+        if (!pdfFile.isEmpty()) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdfFile);
+        }
+        done(!pdfFile.isEmpty());
+    }
+    QString pdfFile;
+    int asked = 0;
+};
+
+// A desktop that keeps the files it was asked to open or show.
+class RecordingFiles : public DesktopFiles
+{
+public:
+    void open(const QString &path) override { opened << path; }
+    void showInFolder(const QString &path) override { shown << path; }
+    QStringList opened;
+    QStringList shown;
+};
+
+// A desktop whose notification service is there or not, and keeps what it was given.
+class RecordingNotifier : public DesktopNotifier
+{
+public:
+    void notify(const QString &title, const QString &message, std::function<void(bool shown)> done) override
+    {
+        notifications << QStringList{title, message};
+        done(serviceThere);
+    }
+    bool serviceThere = true;
+    QList<QStringList> notifications;
+};
+
 // Every seam with a test double, bundled.
 struct FakePlatform
 {
@@ -151,5 +203,8 @@ struct FakePlatform
     CountingBeep beep;
     ScriptedMci mci;
     FixedDiskSpace disk;
-    Platform platform{browsers, messages, clock, random, screen, settings, beep, mci, disk};
+    ScriptedPrintSetup printing;
+    RecordingNotifier notifier;
+    RecordingFiles files;
+    Platform platform{browsers, messages, clock, random, screen, settings, beep, mci, disk, printing, notifier, files};
 };

@@ -1,27 +1,47 @@
 #include "httpserver.h"
 
 #include <QPointer>
+#include <QSslServer>
 #include <QTcpSocket>
 #include <QTimer>
 
-HttpServer::HttpServer(QObject *parent) : QObject(parent)
+HttpServer::HttpServer(QObject *parent) : QObject(parent) {}
+
+HttpServer::~HttpServer() = default;
+
+bool HttpServer::start(quint16 port)
 {
-    connect(&m_server, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+    return listen(std::make_unique<QTcpServer>(), port);
+}
+
+bool HttpServer::startTls(const QSslConfiguration &tls)
+{
+    auto server = std::make_unique<QSslServer>();
+    server->setSslConfiguration(tls);
+    return listen(std::move(server), 0);
+}
+
+// A TLS server has a connection pending only once its handshake is over.
+bool HttpServer::listen(std::unique_ptr<QTcpServer> server, quint16 port)
+{
+    m_server = std::move(server);
+    QTcpServer *listening = m_server.get();
+    connect(listening, &QTcpServer::pendingConnectionAvailable, this, [this, listening] {
+        while (QTcpSocket *socket = listening->nextPendingConnection()) {
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { serve(socket); });
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         }
     });
-}
-
-bool HttpServer::start()
-{
-    return m_server.listen(QHostAddress::LocalHost);
+    return m_server->listen(QHostAddress::LocalHost, port);
 }
 
 QString HttpServer::url(const QString &path) const
 {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path);
+    const bool tls = qobject_cast<const QSslServer *>(m_server.get());
+    return QStringLiteral("%1://127.0.0.1:%2%3")
+        .arg(tls ? QStringLiteral("https") : QStringLiteral("http"))
+        .arg(m_server ? m_server->serverPort() : 0)
+        .arg(path);
 }
 
 QList<HttpServer::Request> HttpServer::requestsFor(const QByteArray &path) const
@@ -46,6 +66,9 @@ void HttpServer::serve(QTcpSocket *socket)
     const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
     request.method = requestLine.value(0);
     request.path = requestLine.value(1).split('?').value(0);
+    const qsizetype question = requestLine.value(1).indexOf('?');
+    if (question >= 0)
+        request.query = requestLine.value(1).mid(question + 1);
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const qsizetype colon = lines[i].indexOf(':');
         if (colon > 0)
@@ -73,15 +96,19 @@ void HttpServer::respond(QTcpSocket *socket, const Request &request)
         if (!target)
             return;
         QByteArray head = "HTTP/1.1 " + QByteArray::number(page.status) + " X\r\nContent-Type: " + page.contentType
-            + "\r\nContent-Length: " + QByteArray::number(page.body.size())
-            + "\r\nCache-Control: no-store\r\nConnection: close\r\n";
+            + "\r\nContent-Length: " + QByteArray::number(page.body.size() * (page.endless ? 1000 : 1))
+            + "\r\nConnection: close\r\n";
+        // Nothing is kept by the browser unless the page says otherwise.
+        if (!page.headers.toLower().contains("cache-control:"))
+            head += "Cache-Control: no-store\r\n";
         if (!page.location.isEmpty())
             head += "Location: " + page.location + "\r\n";
         head += page.headers;
         if (page.status == 401)
             head += "WWW-Authenticate: Basic realm=\"North Pole\"\r\n";
         target->write(head + "\r\n" + page.body);
-        target->disconnectFromHost();
+        if (!page.endless)
+            target->disconnectFromHost();
     };
     if (page.delayMs > 0)
         QTimer::singleShot(page.delayMs, socket, send);

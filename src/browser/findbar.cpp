@@ -1,0 +1,139 @@
+#include "browser/findbar.h"
+
+#include "browser/browserwindowset.h"
+#include "browser/statusbar.h"
+#include "browser/windowkeys.h"
+#include "platform/browsercontrol.h"
+#include "widgets/picturebox.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+FindBar::FindBar(PictureBox &statusBar, const QLineEdit &addressBox, BrowserWindowSet &windows, QWidget *parent)
+    : QWidget(parent), m_statusBar(statusBar), m_windows(windows), m_field(new QLineEdit(this)),
+      m_outcome(new QLabel(this))
+{
+    setObjectName(QStringLiteral("FindBar"));
+    hide();
+    setAutoFillBackground(true);
+    QPalette look = palette();
+    look.setColor(QPalette::Window, statusBar.backColor());
+    look.setColor(QPalette::WindowText, statusBar.foreColor());
+    setPalette(look);
+    setFont(statusBar.font());
+
+    m_field->setPalette(addressBox.palette());
+    m_field->setFrame(false);
+    m_field->installEventFilter(this);
+    auto *label = new QLabel(tr("Find:"), this);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(StatusBar::MessageIndent, 0, StatusBar::MessageIndent, 0);
+    row->addWidget(label);
+    row->addWidget(m_field, 1);
+    row->addWidget(m_outcome);
+
+    // Every letter searches anew from where the page's selection is.
+    connect(m_field, &QLineEdit::textEdited, this, [this] { find(false); });
+}
+
+void FindBar::bindKeys(WindowKeys &keys)
+{
+    keys.bind(KeyCommand::Find, [this] { Open(); });
+    keys.bind(KeyCommand::FindNext, [this] { FindNext(); });
+    keys.bind(KeyCommand::FindPrevious, [this] { FindPrevious(); });
+    keys.bindEscape([this] { return Close(); });
+}
+
+void FindBar::Open()
+{
+    // The status bar's place may have changed with the layout since the last time.
+    const QRect inside = m_statusBar.drawingArea();
+    setGeometry(QRect(m_statusBar.mapTo(parentWidget(), inside.topLeft()), inside.size()));
+    BrowserControl *browser = m_windows.currentBrowser();
+    if (m_browser != browser) {
+        if (m_browser)
+            disconnect(m_browser, &BrowserControl::FindResult, this, nullptr);
+        m_browser = browser;
+        connect(browser, &BrowserControl::FindResult, this, &FindBar::showResult);
+    }
+    show();
+    raise();
+    m_field->setFocus(Qt::ShortcutFocusReason);
+    m_field->selectAll();
+}
+
+void FindBar::FindNext()
+{
+    if (!isVisible())
+        Open();
+    find(false);
+}
+
+void FindBar::FindPrevious()
+{
+    if (!isVisible())
+        Open();
+    find(true);
+}
+
+bool FindBar::Close()
+{
+    if (!isVisible())
+        return false;
+    const bool hadKeyboard = isAncestorOf(QApplication::focusWidget());
+    hide();
+    if (m_browser) {
+        m_browser->FindText(QString(), false);
+        disconnect(m_browser, &BrowserControl::FindResult, this, nullptr);
+    }
+    m_browser = nullptr;
+    m_outcome->clear();
+    if (hadKeyboard)
+        m_windows.currentBrowser()->focusPage();
+    return true;
+}
+
+QString FindBar::words() const
+{
+    return m_field->text();
+}
+
+QString FindBar::outcome() const
+{
+    return m_outcome->text();
+}
+
+void FindBar::find(bool backward)
+{
+    if (!m_browser)
+        return;
+    if (m_field->text().isEmpty()) {
+        m_outcome->clear();
+        m_browser->FindText(QString(), false);
+        return;
+    }
+    m_browser->FindText(m_field->text(), backward);
+}
+
+void FindBar::showResult(int activeMatch, int matches)
+{
+    // The outcome of a search for words since deleted comes too late to tell.
+    if (m_field->text().isEmpty())
+        return;
+    m_outcome->setText(matches == 0 ? tr("No matches") : tr("%1 of %2").arg(activeMatch).arg(matches));
+}
+
+// Enter and Shift+Enter in the field.
+bool FindBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_field || event->type() != QEvent::KeyPress)
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return false;
+    find(key->modifiers() & Qt::ShiftModifier);
+    return true;
+}

@@ -1,0 +1,111 @@
+#include "browser/pagesaving.h"
+
+#include "browser/browserwindowset.h"
+#include "browser/statusbar.h"
+#include "browser/windowkeys.h"
+#include "downloads/downloadnames.h"
+#include "platform/printsetup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QPrinter>
+
+namespace {
+
+// Titles run long; file names have a limit of their own.
+constexpr int MaxTitleLength = 120;
+
+} // namespace
+
+QString SavedPageName(const QString &title, const QString &suffix, int maxBytes)
+{
+    // A title's slashes are no folders.
+    QString name = title.left(MaxTitleLength);
+    name.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
+    return SafeFileName(name.trimmed().isEmpty() ? QStringLiteral("page") : name, maxBytes - suffix.toUtf8().size()) +
+           suffix;
+}
+
+PageSaving::PageSaving(BrowserWindowSet &windows, PrintSetup &setup, QWidget &window, StatusBar &statusBar,
+                       QObject *parent)
+    : QObject(parent), m_windows(windows), m_setup(setup), m_window(window), m_statusBar(statusBar)
+{
+}
+
+PageSaving::~PageSaving() = default;
+
+void PageSaving::printCurrent()
+{
+    print(m_windows.currentBrowser());
+}
+
+void PageSaving::saveCurrentAsPdf()
+{
+    save(m_windows.currentBrowser(), BrowserControl::SaveFormat::Pdf, QStringLiteral(".pdf"));
+}
+
+void PageSaving::saveCurrentPage()
+{
+    save(m_windows.currentBrowser(), BrowserControl::SaveFormat::CompleteHtml, QStringLiteral(".html"));
+}
+
+void PageSaving::bindKeys(WindowKeys &keys)
+{
+    keys.bind(KeyCommand::Print, [this] { printCurrent(); });
+    keys.bind(KeyCommand::SaveAsPdf, [this] { saveCurrentAsPdf(); });
+    keys.bind(KeyCommand::SavePage, [this] { saveCurrentPage(); });
+}
+
+void PageSaving::print(BrowserControl *browser)
+{
+    if (!browser || m_printer)
+        return;
+    m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    m_printer->setDocName(browser->title());
+    m_setup.ask(*m_printer, &m_window, [this, page = QPointer<BrowserControl>(browser)](bool accepted) {
+        if (!accepted || !page) {
+            m_printer.reset();
+            return;
+        }
+        const QString title = page->title();
+        m_statusBar.SetStatusBarText(tr("Printing %1...").arg(title));
+        connect(page, &BrowserControl::PrintFinished, this, [this, title](bool ok) {
+            m_statusBar.SetStatusBarText(ok ? tr("Printed %1").arg(title) : tr("Could not print %1").arg(title));
+            // The engine may still hold the printer while it reports.
+            QMetaObject::invokeMethod(this, [this] { m_printer.reset(); }, Qt::QueuedConnection);
+        }, Qt::SingleShotConnection);
+        page->print(m_printer.get());
+    });
+}
+
+void PageSaving::save(BrowserControl *browser, BrowserControl::SaveFormat format, const QString &suffix)
+{
+    if (!browser)
+        return;
+    const QString folder = DownloadFolder();
+    const int maxBytes = MaxNameBytes(folder);
+    const QString wanted = SavedPageName(browser->title(), suffix, maxBytes);
+    const QString name = ReserveFileName(folder, wanted, maxBytes);
+    if (name.isEmpty()) {
+        m_statusBar.SetStatusBarText(tr("Could not save %1: the folder %2 cannot be written to").arg(wanted, folder));
+        return;
+    }
+    const QString path = QDir(folder).filePath(name);
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(browser, &BrowserControl::SaveFinished, this,
+                          [this, connection, path, name, folder](const QString &saved, bool ok) {
+                              if (QDir::cleanPath(saved) != QDir::cleanPath(path))
+                                  return;
+                              disconnect(*connection);
+                              if (ok) {
+                                  m_statusBar.SetStatusBarText(tr("Saved %1 in %2").arg(name, folder));
+                              } else {
+                                  // The name was only taken for it.
+                                  QFile::remove(path);
+                                  m_statusBar.SetStatusBarText(tr("Could not save %1").arg(name));
+                              }
+                          });
+    m_statusBar.SetStatusBarText(tr("Saving %1...").arg(name));
+    browser->saveAs(path, format);
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+
+#include <array>
+
+class AccessibleItem;
+class AccessibleItems;
+class BrowserWindowSet;
+class BulbItems;
+class CardItems;
+class FocusRing;
+class ImageControl;
+class ItemCursor;
+class LightLayer;
+class MusicBox;
+class Navigation;
+class PictureBox;
+class QKeyEvent;
+class QTimer;
+class QWidget;
+class SiteCards;
+class WindowKeys;
+struct BulbRing;
+struct NavigationButtons;
+
+// The main window's drawn controls as assistive technology sees them: Back, Forward, Stop and
+// Reload as buttons, the music switch as a toggle, the version badge as a picture, the bulbs as
+// the "History" list and the cards as links. The keyboard reaches the bulbs and the cards
+// through their lists, a focus ring showing its place.
+class AccessibleControls : public QObject
+{
+    Q_OBJECT
+public:
+    struct Controls
+    {
+        QWidget &window;
+        LightLayer &lights;
+        NavigationButtons &buttons;
+        ImageControl &ImgRadio;
+        ImageControl &ImgVersion;
+        std::array<PictureBox *, 4> &RegionBulbs;
+        const QList<ImageControl *> &ImgCard;
+        QTimer &TimerBulbFlasher;
+    };
+    struct Subsystems
+    {
+        BrowserWindowSet &windows;
+        Navigation &navigation;
+        MusicBox &music;
+        SiteCards &cards;
+        const BulbRing &ring;
+    };
+
+    AccessibleControls(Controls controls, Subsystems subsystems, QObject *parent = nullptr);
+    ~AccessibleControls() override;
+
+    // The keys of the lights, the cards, the music and the window list.
+    void bindKeys(WindowKeys &keys);
+    // The keyboard goes to the newest bulb, or to the first card; nothing happens when there is
+    // none.
+    void FocusHistory();
+    void FocusCards();
+    // Keys for the bulbs and cards while the keyboard is on them; true when the key is used up.
+    bool keyPressed(const QKeyEvent &key);
+
+private:
+    AccessibleItem *button(ImageControl &control, const QString &name);
+
+    Controls m_controls;
+    Subsystems m_subsystems;
+    AccessibleItems *m_items;
+    std::array<FocusRing *, 4> m_bulbRings;
+    BulbItems *m_bulbs;
+    CardItems *m_cards;
+    ItemCursor *m_bulbCursor;
+    ItemCursor *m_cardCursor;
+};

@@ -1,0 +1,318 @@
+#include "cards/cardchooser.h"
+#include "cards/cardspot.h"
+#include "cards/sitecards.h"
+#include "music/musicbox.h"
+#include "music/songfolder.h"
+#include "shellfixture.h"
+#include "widgets/lightcontrol.h"
+#include "widgets/picturebox.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Every node under an interface, depth first, the interface itself first.
+void walk(QAccessibleInterface *node, QList<QAccessibleInterface *> &found)
+{
+    found.append(node);
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface *child = node->child(i);
+        QVERIFY2(child, qPrintable(node->text(QAccessible::Name)));
+        QCOMPARE(child->parent()->object(), node->object());
+        QCOMPARE(node->indexOfChild(child), i);
+        walk(child, found);
+    }
+}
+
+// The node of the window's tree with this role and name; nullptr when there is none.
+QAccessibleInterface *find(QWidget &window, QAccessible::Role role, const QString &name)
+{
+    QList<QAccessibleInterface *> found;
+    walk(QAccessible::queryAccessibleInterface(&window), found);
+    for (QAccessibleInterface *node : found) {
+        if (node->role() == role && node->text(QAccessible::Name) == name)
+            return node;
+    }
+    return nullptr;
+}
+
+QStringList names(QAccessibleInterface *list)
+{
+    QStringList result;
+    for (int i = 0; i < list->childCount(); ++i)
+        result << list->child(i)->text(QAccessible::Name);
+    return result;
+}
+
+// A window shown and active, so that keys reach it as they do a person's.
+struct KeyboardShell : ShellFixture
+{
+    KeyboardShell()
+    {
+        form->show();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
+    {
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : form.get(), Qt::Key(key), modifiers);
+    }
+    // A page asked for and finished, with its title.
+    void visit(const QString &url, const QString &title) const
+    {
+        navigating(1, url);
+        emit browser(1)->TitleChange(title);
+        emit browser(1)->NavigateComplete(url);
+        emit browser(1)->ProgressChange(BrowserControl::ProgressFinished, 100);
+    }
+    QAccessibleInterface *history() const { return find(*form, QAccessible::List, QStringLiteral("History")); }
+};
+
+} // namespace
+
+class TestAccess : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void controls_data();
+    void controls();
+    void statusBarSaysWhatItShows();
+    void bulbsFollowTheRing();
+    void keyboardAlone();
+    void keysForTheMusicAndTheWindows();
+    void cardSpot_data();
+    void cardSpot();
+};
+
+// A song in the music folder beside the program, so that the music plays.
+void TestAccess::initTestCase()
+{
+    QVERIFY(QDir().mkpath(MusicFolder()));
+    QFile song(QDir(MusicFolder()).filePath(QStringLiteral("Silent Night.mid")));
+    QVERIFY(song.open(QIODevice::WriteOnly));
+}
+
+void TestAccess::cleanupTestCase()
+{
+    QDir(MusicFolder()).removeRecursively();
+}
+
+void TestAccess::controls_data()
+{
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("action");
+    // What the action did to the current browser; empty for none.
+    QTest::addColumn<QString>("call");
+
+    const QString press = QAccessibleActionInterface::pressAction();
+    QTest::newRow("Back") << int(QAccessible::Button) << "Back" << press << "GoBack";
+    QTest::newRow("Forward") << int(QAccessible::Button) << "Forward" << press << "GoForward";
+    QTest::newRow("Stop") << int(QAccessible::Button) << "Stop" << press << "Stop";
+    QTest::newRow("Reload") << int(QAccessible::Button) << "Reload" << press << "Refresh";
+    QTest::newRow("music") << int(QAccessible::Button) << "Music: off" << QAccessibleActionInterface::toggleAction()
+                           << QString();
+    QTest::newRow("version badge") << int(QAccessible::Graphic) << "Evergleam Browser 1996 Version 1.0" << QString()
+                                   << QString();
+    QTest::newRow("history") << int(QAccessible::List) << "History" << QString() << QString();
+    QTest::newRow("cards") << int(QAccessible::Grouping) << "Cards" << QString() << QString();
+}
+
+void TestAccess::controls()
+{
+    QFETCH(int, role);
+    QFETCH(QString, name);
+    QFETCH(QString, action);
+    QFETCH(QString, call);
+    ShellFixture shell;
+    // Every button as it shows while a page with a history loads.
+    shell.navigating(1, QStringLiteral("http://north.test/"));
+    emit shell.browser(1)->NavigateComplete(QStringLiteral("http://north.test/"));
+    emit shell.browser(1)->CommandStateChange(BrowserControl::CommandBack, true);
+    emit shell.browser(1)->CommandStateChange(BrowserControl::CommandForward, true);
+    QAccessibleInterface *node = find(*shell.form, QAccessible::Role(role), name);
+    QVERIFY(node);
+    QAccessibleActionInterface *actions = node->actionInterface();
+    if (action.isEmpty()) {
+        QVERIFY(!actions);
+        return;
+    }
+    QVERIFY(actions);
+    QVERIFY(!node->state().invisible);
+    QVERIFY(actions->actionNames().contains(action));
+    actions->doAction(action);
+    if (!call.isEmpty())
+        QCOMPARE(shell.browser(1)->calls.last(), call);
+}
+
+void TestAccess::statusBarSaysWhatItShows()
+{
+    ShellFixture shell;
+    shell.form->SetStatusBarText(QStringLiteral("Ho ho ho"));
+    QVERIFY(find(*shell.form, QAccessible::StatusBar, QStringLiteral("Ho ho ho")));
+    emit shell.browser(1)->StatusTextChange(QStringLiteral("Loading the sleigh"));
+    QVERIFY(find(*shell.form, QAccessible::StatusBar, QStringLiteral("Loading the sleigh")));
+}
+
+void TestAccess::bulbsFollowTheRing()
+{
+    ShellFixture shell;
+    QAccessibleInterface *history = find(*shell.form, QAccessible::List, QStringLiteral("History"));
+    QCOMPARE(history->childCount(), 0);
+
+    shell.navigating(1, QStringLiteral("http://north.test/"));
+    QTRY_COMPARE(names(history), QStringList{"http://north.test/, loading"});
+    emit shell.browser(1)->TitleChange(QStringLiteral("North Pole"));
+    QTRY_COMPARE(names(history), QStringList{"North Pole, loading"});
+    emit shell.browser(1)->NavigateComplete(QStringLiteral("http://north.test/"));
+    QTRY_COMPARE(names(history), QStringList{"North Pole"});
+    shell.navigating(1, QStringLiteral("http://elves.test/"));
+    QTRY_COMPARE(names(history), (QStringList{"North Pole", "http://elves.test/, loading"}));
+    // A busy period that ends settles what is still pending.
+    emit shell.browser(1)->ProgressChange(BrowserControl::ProgressFinished, 100);
+    QTRY_COMPARE(names(history), (QStringList{"North Pole", "http://elves.test/"}));
+
+    // Each entry says where it is, lies on its bulb, and revisits it as a double-click does.
+    QAccessibleInterface *first = history->child(0);
+    QCOMPARE(first->role(), QAccessible::ListItem);
+    QCOMPARE(first->text(QAccessible::Description), QStringLiteral("Light 1 of %1").arg(shell.form->bulbRing().gBulbCount));
+    const QPoint cell = shell.form->mapFromGlobal(first->rect().center());
+    QCOMPARE(shell.form->childAt(cell), shell.form->RegionBulbs[0]);
+    first->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(shell.browser(1)->calls.last(), "Navigate http://north.test/");
+
+    // Another window shows its own ring.
+    shell.windows().CreateBrowserWindow();
+    shell.windows().SelectBrowserWindow(2);
+    QTRY_COMPARE(history->childCount(), 0);
+}
+
+// Revisits the second bulb and opens a card made from the page, all from the keyboard.
+void TestAccess::keyboardAlone()
+{
+    KeyboardShell shell;
+    shell.visit(QStringLiteral("http://one.test/"), QStringLiteral("One"));
+    shell.visit(QStringLiteral("http://two.test/"), QStringLiteral("Two"));
+    shell.visit(QStringLiteral("http://three.test/"), QStringLiteral("Three"));
+    FormMain &form = *shell.form;
+
+    shell.key(Qt::Key_H, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), &form);
+    QAccessibleInterface *history = shell.history();
+    QTRY_VERIFY(history->child(2)->state().focused);
+    auto *ring = form.RegionBulbs[0]->findChild<LightControl *>(QStringLiteral("RingBulbs(0)"));
+    QVERIFY(ring && ring->isVisible());
+    const QRect third = ring->geometry();
+    shell.key(Qt::Key_Left);
+    QVERIFY(history->child(1)->state().focused);
+    QVERIFY(!history->child(2)->state().focused);
+    QCOMPARE(ring->geometry(), third.translated(-BulbSize, 0));
+    shell.key(Qt::Key_Return);
+    QCOMPARE(shell.browser(1)->calls.mid(shell.browser(1)->calls.size() - 3),
+             (QStringList{"focusPage", "Stop", "Navigate http://two.test/"}));
+    QVERIFY(!ring->isVisible());
+    shell.visit(QStringLiteral("http://two.test/"), QStringLiteral("Two"));
+
+    // Ctrl+D: a card of the page, in the first free place of the left margin.
+    QTimer::singleShot(0, &form, [&form] { form.chooser().CardOrigClicked(3); });
+    shell.key(Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(form.cards().CardCount(), 1);
+    QCOMPARE(form.cards().CardList(1).Url, "http://two.test/");
+    const QRect card = form.ImgCard[1]->geometry();
+    QVERIFY(card.right() < form.layout().LeftMarginWidth);
+    for (const QRect &control : MarginControlRects(form.layout()))
+        QVERIFY(!control.intersects(card));
+    QVERIFY(find(form, QAccessible::Link, QStringLiteral("Card: Two")));
+
+    // Ctrl+B, Esc: back to the page, nothing opened.
+    shell.key(Qt::Key_B, Qt::ControlModifier);
+    auto *cardRing = form.findChild<LightControl *>(QStringLiteral("RingCards"));
+    QVERIFY(cardRing && cardRing->isVisible() && cardRing->geometry().contains(card));
+    shell.key(Qt::Key_Escape);
+    QCOMPARE(shell.browser(1)->calls.last(), "focusPage");
+    QVERIFY(!cardRing->isVisible());
+
+    emit shell.browser(1)->BeforeNavigate(NavigationRequest{QStringLiteral("http://three.test/")});
+    shell.key(Qt::Key_B, Qt::ControlModifier);
+    shell.key(Qt::Key_Return);
+    QVERIFY(shell.browser(1)->calls.contains("Navigate http://two.test/"));
+    QCOMPARE(shell.browser(1)->calls.mid(shell.browser(1)->calls.size() - 2),
+             (QStringList{"focusPage", "Navigate http://two.test/"}));
+
+    // Tab leaves the lights for the windowed controls; the drawn ones are not in the tab order.
+    shell.key(Qt::Key_H, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), &form);
+    shell.key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form.EditUrl);
+    QTRY_VERIFY(!ring->isVisible());
+}
+
+void TestAccess::keysForTheMusicAndTheWindows()
+{
+    KeyboardShell shell;
+    FormMain &form = *shell.form;
+    QAccessibleInterface *music = find(form, QAccessible::Button, QStringLiteral("Music: off"));
+    QVERIFY(music && !music->state().checked);
+    shell.key(Qt::Key_M, Qt::ControlModifier);
+    QVERIFY(form.musicBox().gMusicOn());
+    QVERIFY(music->state().checked);
+    QCOMPARE(music->text(QAccessible::Name), QStringLiteral("Music: playing Silent Night"));
+    shell.key(Qt::Key_M, Qt::ControlModifier);
+    QVERIFY(!form.musicBox().gMusicOn());
+    QCOMPARE(music->text(QAccessible::Name), QStringLiteral("Music: off"));
+
+    shell.windows().CreateBrowserWindow();
+    shell.windows().CreateBrowserWindow();
+    shell.windows().SelectBrowserWindow(1);
+    const QList<std::pair<int, Qt::KeyboardModifiers>> keys{
+        {Qt::Key_Tab, Qt::ControlModifier},      {Qt::Key_PageDown, Qt::ControlModifier},
+        {Qt::Key_Tab, Qt::ControlModifier},      {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier},
+        {Qt::Key_PageUp, Qt::ControlModifier}};
+    QList<qint16> visited;
+    for (const auto &[key, modifiers] : keys) {
+        shell.key(key, modifiers);
+        visited << shell.windows().gCurBrowser();
+    }
+    QCOMPARE(visited, (QList<qint16>{2, 3, 1, 3, 2}));
+}
+
+void TestAccess::cardSpot_data()
+{
+    QTest::addColumn<QList<QRect>>("taken");
+    QTest::addColumn<NoDropRects>("noDrop");
+    QTest::addColumn<QPoint>("centre");
+
+    QTest::newRow("empty margin: its top-left corner") << QList<QRect>{} << NoDropRects{} << QPoint(16, 16);
+    QTest::newRow("a control there: beside it") << QList<QRect>{{0, 0, 10, 10}} << NoDropRects{} << QPoint(48, 16);
+    QTest::newRow("first row full: the next row")
+        << QList<QRect>{{0, 0, 64, 20}} << NoDropRects{} << QPoint(16, 48);
+    QTest::newRow("no drop there") << QList<QRect>{} << NoDropRects{NoDropRect{0, 0, 63, 31}} << QPoint(16, 48);
+    QTest::newRow("left margin full: the right one")
+        << QList<QRect>{{0, 0, 64, 64}} << NoDropRects{} << QPoint(116, 16);
+    QTest::newRow("everything taken") << QList<QRect>{{0, 0, 64, 64}, {100, 0, 40, 40}} << NoDropRects{}
+                                      << QPoint(-1, -1);
+}
+
+void TestAccess::cardSpot()
+{
+    QFETCH(QList<QRect>, taken);
+    QFETCH(NoDropRects, noDrop);
+    QFETCH(QPoint, centre);
+    // A left margin of two by two cards and a right one of one card, with room to spare.
+    const QList<QRect> margins{{0, 0, 64, 64}, {100, 0, 40, 40}};
+    const std::optional<QPoint> spot = FirstFreeCardSpot(margins, taken, noDrop, 32);
+    QCOMPARE(spot.value_or(QPoint(-1, -1)), centre);
+}
+
+QTEST_MAIN(TestAccess)
+#include "tst_access.moc"
