@@ -699,7 +699,8 @@ void TestHostilePages::downloadsList()
     };
     QCOMPARE(row(0), (QStringList{"small.bin", "5 bytes", "100%", "Saved"}));
     QCOMPARE(row(1).at(DownloadsPanel::NameColumn), "big.bin");
-    QCOMPARE(row(1).at(DownloadsPanel::SizeColumn), QLocale().formattedDataSize(1000 * 1000));
+    QTRY_COMPARE_WITH_TIMEOUT(row(1).at(DownloadsPanel::SizeColumn), QLocale().formattedDataSize(1000 * 1000),
+                              LoadTimeout);
     QCOMPARE(row(1).at(DownloadsPanel::StateColumn), "Saving");
     // The newest is selected: a running one can only be cancelled.
     QVERIFY(panel->cancelButton()->isEnabled());
@@ -774,6 +775,9 @@ void TestHostilePages::churn()
     QVERIFY(b.server.requestsFor("/late.bin").size() > 100);
     b.windows().SelectBrowserWindow(1);
     b.go("/after.htm");
+    // A window that the last click opened may come after: the page is the first window's.
+    QTRY_COMPARE_WITH_TIMEOUT(b.view(1)->title(), "After", LoadTimeout);
+    b.windows().SelectBrowserWindow(1);
     QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), "After - Evergleam Browser 1996", LoadTimeout);
 }
 

@@ -23,6 +23,22 @@ bool Navigation::isCurrent(qint16 index) const
     return index == m_windows.gCurBrowser();
 }
 
+void Navigation::watch(qint16 index, BrowserControl *browser)
+{
+    connect(browser, &BrowserControl::BeforeNavigate, this,
+            [this, index](const NavigationRequest &request) { WindowNavigating(index, request); });
+    connect(browser, &BrowserControl::NavigateComplete, this,
+            [this, index](const QString &url) { NavigateDone(index, url); });
+    connect(browser, &BrowserControl::ProgressChange, this,
+            [this, index](int progress, int progressMax) { ProgressChange(index, progress, progressMax); });
+    connect(browser, &BrowserControl::CommandStateChange, this,
+            [this, index](int command, bool enable) { CommandStateChange(index, command, enable); });
+    connect(browser, &BrowserControl::TitleChange, this,
+            [this, index](const QString &text) { TitleChange(index, text); });
+    connect(browser, &BrowserControl::AddressChange, this,
+            [this, index](const QString &url, bool startedByUser) { AddressChange(index, url, startedByUser); });
+}
+
 void Navigation::WindowNavigating(qint16 index, const NavigationRequest &request)
 {
     IncBusyCount(index);

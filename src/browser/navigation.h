@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+class BrowserControl;
 class BrowserWindowSet;
 class QLineEdit;
 class QTimer;
@@ -35,6 +36,9 @@ public:
 
     Navigation(BrowserWindowSet &windows, Controls controls, RandomSource &random, const BulbRing &ring,
                const SettingsStore &settings, QObject *parent = nullptr);
+
+    // Every event of a new browser window reaches its handler below with the window's number.
+    void watch(qint16 index, BrowserControl *browser);
 
     // Browser events.
     void WindowNavigating(qint16 index, const NavigationRequest &request);

@@ -243,22 +243,10 @@ void FormMain::composeSubsystems(const CardsGlobals &cards)
                  [this] { m_cards->CreateCardOfPage(MarginRects(m_layout), MarginControlRects(m_layout)); });
 }
 
-// Every browser event reaches its handler with the window number first.
+// The events of a new browser window reach their handlers.
 void FormMain::wireBrowser(qint16 index, BrowserControl *browser)
 {
-    Navigation *nav = m_navigation;
-    connect(browser, &BrowserControl::BeforeNavigate, nav,
-            [nav, index](const NavigationRequest &request) { nav->WindowNavigating(index, request); });
-    connect(browser, &BrowserControl::NavigateComplete, nav,
-            [nav, index](const QString &url) { nav->NavigateDone(index, url); });
-    connect(browser, &BrowserControl::ProgressChange, nav,
-            [nav, index](int progress, int progressMax) { nav->ProgressChange(index, progress, progressMax); });
-    connect(browser, &BrowserControl::CommandStateChange, nav,
-            [nav, index](int command, bool enable) { nav->CommandStateChange(index, command, enable); });
-    connect(browser, &BrowserControl::TitleChange, nav,
-            [nav, index](const QString &text) { nav->TitleChange(index, text); });
-    connect(browser, &BrowserControl::AddressChange, nav,
-            [nav, index](const QString &url, bool startedByUser) { nav->AddressChange(index, url, startedByUser); });
+    m_navigation->watch(index, browser);
     connect(browser, &BrowserControl::StatusTextChange, this,
             [this, index](const QString &text) { m_statusBar->StatusTextChange(index, text); });
     connect(browser, &BrowserControl::NewWindow, m_windows, &BrowserWindowSet::NewWindow);
