@@ -94,9 +94,10 @@ QHash<QObject *, bool> controlStates(FormMain &form)
     QHash<QObject *, bool> states;
     for (QTimer *timer : form.findChildren<QTimer *>(Qt::FindDirectChildrenOnly))
         states.insert(timer, timer->isActive());
-    // The overlay that carries the drag picture is a layer of the window, not a control.
+    // The overlay that carries the drag picture is a layer of the window, not a control; the
+    // downloads list is a window of its own.
     for (QWidget *widget : form.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (!qobject_cast<LightOverlay *>(widget))
+        if (!qobject_cast<LightOverlay *>(widget) && !widget->isWindow())
             states.insert(widget, widget->isEnabled());
     }
     for (LightControl *control : form.findChildren<LightControl *>())
