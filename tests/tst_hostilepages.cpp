@@ -108,6 +108,8 @@ private slots:
     void scriptAddressesForNewWindows();
     void downloadsBeyondTheFirstAsked_data();
     void downloadsBeyondTheFirstAsked();
+    void writtenNewWindows_data();
+    void writtenNewWindows();
     void downloadsList();
     void churn();
     void forgedFormReports_data();
@@ -664,6 +666,48 @@ void TestHostilePages::downloadsBeyondTheFirstAsked()
     QVERIFY(b.clickCorner());
     QTRY_COMPARE_WITH_TIMEOUT(folder.entryList({"gift*.bin"}, QDir::Files).size(), saved + 1, LoadTimeout);
     QVERIFY(!b.dialog());
+}
+
+void TestHostilePages::writtenNewWindows_data()
+{
+    QTest::addColumn<QByteArray>("open");
+    QTest::addColumn<QString>("arrives");
+    QTest::newRow("blank, written by its opener")
+        << QByteArray("window.open('about:blank').document.write('<title>Written</title>hello')") << QString();
+    QTest::newRow("blank, written and closed by its opener")
+        << QByteArray("const w = window.open('about:blank'); w.document.write('<title>Written</title>hello');"
+                      " w.document.close()")
+        << QString();
+    QTest::newRow("blank, sent elsewhere by its opener")
+        << QByteArray("window.open('about:blank').location = '/after.htm'") << "After";
+}
+
+// A page opens a window on the empty first document and writes into it, or sends it to a page:
+// the program goes on, and the window shows a page of its own once it has one.
+void TestHostilePages::writtenNewWindows()
+{
+    QFETCH(QByteArray, open);
+    QFETCH(QString, arrives);
+    Browsing b([&](HttpServer &s) {
+        s.setHtml("/products/evergleambrowser/startup-10.htm",
+                  cornerPage("Opens", "<button id=corner onclick=\"" + open + "\">open</button>"));
+        s.setHtml("/after.htm", "<title>After</title>after");
+        s.setHtml("/plain.htm", "<title>Plain</title>plain");
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    QVERIFY(b.clickCorner());
+    QTRY_COMPARE_WITH_TIMEOUT(b.windows().gWindowSlots(), 2, LoadTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(b.windows().gCurBrowser(), qint16(2), LoadTimeout);
+    if (!arrives.isEmpty()) {
+        QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), arrives + " - Evergleam Browser 1996", LoadTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(b.view(2)->isVisible(), LoadTimeout);
+    }
+    // Drawn a while, then sent to a page by the user.
+    QTest::qWait(1000);
+    b.go("/plain.htm");
+    QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), "Plain - Evergleam Browser 1996", LoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(b.view(2)->isVisible(), LoadTimeout);
+    QVERIFY(!b.view(2)->grab().isNull());
 }
 
 // Ctrl+J and the page's menu show every download of the session, with its name, size, progress

@@ -58,6 +58,12 @@ QWebEngineHttpRequest httpRequest(const NavigationRequest &request)
     return http;
 }
 
+// The empty document a new window starts with, which its opener can write into.
+bool isFirstDocument(const QUrl &url)
+{
+    return url.isEmpty() || url.toString(QUrl::RemoveFragment) == QStringLiteral("about:blank");
+}
+
 } // namespace
 
 WebEngineBrowser::WebEngineBrowser(WebEngine &engine, QWebEngineView *view)
@@ -279,6 +285,10 @@ void WebEngineBrowser::onPageReport(const QJsonObject &report)
 void WebEngineBrowser::onLoadFinished(bool ok)
 {
     noteRenderer();
+    if (m_firstDocumentHeld && !isFirstDocument(m_page->url())) {
+        m_firstDocumentHeld = false;
+        m_view->setVisible(m_visible && m_navigated);
+    }
     if (ok)
         emit PageLoaded(m_page->url().toString());
     if (ok || m_interruption == Interruption::None) {
@@ -602,6 +612,10 @@ void WebEngineBrowser::Navigate(const NavigationRequest &request)
         if (m_engine.pendingNewWindowFromUser())
             m_requested = request;
         opening->openIn(m_page);
+        // The opener may already have written into the new window's first document, and the
+        // engine fails when it draws a view of such a document: the view waits for a page
+        // of its own, which the opener or the user sends it to.
+        m_firstDocumentHeld = isFirstDocument(opening->requestedUrl());
         showViewOnceNavigated();
         return;
     }
@@ -639,7 +653,7 @@ void WebEngineBrowser::userLoads(const std::function<void()> &load)
 void WebEngineBrowser::showViewOnceNavigated()
 {
     m_navigated = true;
-    m_view->setVisible(m_visible);
+    m_view->setVisible(m_visible && !m_firstDocumentHeld);
 }
 
 // The engine loads a posted request only over HTTP; to any other scheme (the bundled maker site's)
@@ -698,7 +712,7 @@ void WebEngineBrowser::setVisible(bool visible)
 {
     m_visible = visible;
     if (m_navigated)
-        m_view->setVisible(visible);
+        m_view->setVisible(visible && !m_firstDocumentHeld);
 }
 
 bool WebEngineBrowser::isVisible() const

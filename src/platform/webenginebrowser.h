@@ -139,6 +139,8 @@ private:
     // Since the user's last click or key in the page, while it has not been used for a download.
     QElapsedTimer m_userActivation;
     bool m_navigated = false;
+    // A new window's first document, which its opener can write into, is not drawn.
+    bool m_firstDocumentHeld = false;
     bool m_visible = false;
     // Why the current load ended before its page arrived, if it did.
     enum class Interruption { None, Stopped, Crashed } m_interruption = Interruption::None;
