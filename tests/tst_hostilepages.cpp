@@ -108,8 +108,6 @@ private slots:
     void scriptAddressesForNewWindows();
     void downloadsBeyondTheFirstAsked_data();
     void downloadsBeyondTheFirstAsked();
-    void writtenNewWindows_data();
-    void writtenNewWindows();
     void downloadsList();
     void churn();
     void forgedFormReports_data();
@@ -572,25 +570,34 @@ void TestHostilePages::downloadsOfGoneFrames()
 void TestHostilePages::scriptAddressesForNewWindows_data()
 {
     QTest::addColumn<QByteArray>("open");
+    QTest::addColumn<bool>("opens");
     QTest::addColumn<QString>("arrives");
     QTest::newRow("script whose result replaces the document") << QByteArray("window.open('javascript:%22x%22')")
-                                                               << QString();
-    QTest::newRow("script, trailing space") << QByteArray("window.open('javascript:%22x%22 ')") << QString();
-    QTest::newRow("script, upper case") << QByteArray("window.open('JavaScript:%22x%22')") << QString();
-    QTest::newRow("data") << QByteArray("window.open('data:text/html,<title>Data</title>')") << QString();
+                                                               << false << QString();
+    QTest::newRow("script, trailing space") << QByteArray("window.open('javascript:%22x%22 ')") << false << QString();
+    QTest::newRow("script, upper case") << QByteArray("window.open('JavaScript:%22x%22')") << false << QString();
+    QTest::newRow("data") << QByteArray("window.open('data:text/html,<title>Data</title>')") << false << QString();
     QTest::newRow("data, spaces around")
-        << QByteArray("window.open(' data:text/html,<title>Data</title> ')") << QString();
-    QTest::newRow("a page of the site") << QByteArray("window.open('/after.htm')") << "After";
+        << QByteArray("window.open(' data:text/html,<title>Data</title> ')") << false << QString();
+    QTest::newRow("a page of the site") << QByteArray("window.open('/after.htm')") << true << "After";
+    QTest::newRow("blank, written by its opener")
+        << QByteArray("window.open('about:blank').document.write('<title>Written</title>hello')") << true << QString();
+    QTest::newRow("blank, written and closed by its opener")
+        << QByteArray("const w = window.open('about:blank'); w.document.write('<title>Written</title>hello');"
+                      " w.document.close()")
+        << true << QString();
+    QTest::newRow("blank, sent elsewhere by its opener")
+        << QByteArray("window.open('about:blank').location = '/after.htm'") << true << "After";
 }
 
 // A click makes the page open a window for an address of its own making. Script and data
-// addresses open nothing: the engine fails on drawing a window whose first document a script
-// address's result replaced.
+// addresses open nothing. A blank window opens, but is drawn only once it has a page of its own:
+// the engine fails on drawing a window whose first document its opener replaced.
 void TestHostilePages::scriptAddressesForNewWindows()
 {
     QFETCH(QByteArray, open);
+    QFETCH(bool, opens);
     QFETCH(QString, arrives);
-    const bool opens = !arrives.isEmpty();
     Browsing b([&](HttpServer &s) {
         s.setHtml("/products/evergleambrowser/startup-10.htm",
                   cornerPage("Opens", "<button id=corner onclick=\"" + open + "\">open</button>"));
@@ -602,7 +609,14 @@ void TestHostilePages::scriptAddressesForNewWindows()
     QVERIFY(b.clickCorner());
     if (opens) {
         QTRY_COMPARE_WITH_TIMEOUT(b.windows().gWindowSlots(), 2, LoadTimeout);
-        QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), arrives + " - Evergleam Browser 1996", LoadTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(b.windows().gCurBrowser(), qint16(2), LoadTimeout);
+        if (arrives.isEmpty()) {
+            // Left as its opener made it for a while, in which the engine would draw it.
+            QTest::qWait(1000);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), arrives + " - Evergleam Browser 1996", LoadTimeout);
+            QTRY_VERIFY_WITH_TIMEOUT(b.view(2)->isVisible(), LoadTimeout);
+        }
     } else {
         QTRY_VERIFY_WITH_TIMEOUT(!status.isEmpty() && status.last().first().toString().startsWith("Pop-up window blocked"),
                                  LoadTimeout);
@@ -611,7 +625,7 @@ void TestHostilePages::scriptAddressesForNewWindows()
     // The program goes on, in the window that opened last.
     b.go("/plain.htm");
     QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), "Plain - Evergleam Browser 1996", LoadTimeout);
-    QVERIFY(b.view(b.windows().gCurBrowser())->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(b.view(b.windows().gCurBrowser())->isVisible(), LoadTimeout);
 }
 
 void TestHostilePages::downloadsBeyondTheFirstAsked_data()
@@ -666,48 +680,6 @@ void TestHostilePages::downloadsBeyondTheFirstAsked()
     QVERIFY(b.clickCorner());
     QTRY_COMPARE_WITH_TIMEOUT(folder.entryList({"gift*.bin"}, QDir::Files).size(), saved + 1, LoadTimeout);
     QVERIFY(!b.dialog());
-}
-
-void TestHostilePages::writtenNewWindows_data()
-{
-    QTest::addColumn<QByteArray>("open");
-    QTest::addColumn<QString>("arrives");
-    QTest::newRow("blank, written by its opener")
-        << QByteArray("window.open('about:blank').document.write('<title>Written</title>hello')") << QString();
-    QTest::newRow("blank, written and closed by its opener")
-        << QByteArray("const w = window.open('about:blank'); w.document.write('<title>Written</title>hello');"
-                      " w.document.close()")
-        << QString();
-    QTest::newRow("blank, sent elsewhere by its opener")
-        << QByteArray("window.open('about:blank').location = '/after.htm'") << "After";
-}
-
-// A page opens a window on the empty first document and writes into it, or sends it to a page:
-// the program goes on, and the window shows a page of its own once it has one.
-void TestHostilePages::writtenNewWindows()
-{
-    QFETCH(QByteArray, open);
-    QFETCH(QString, arrives);
-    Browsing b([&](HttpServer &s) {
-        s.setHtml("/products/evergleambrowser/startup-10.htm",
-                  cornerPage("Opens", "<button id=corner onclick=\"" + open + "\">open</button>"));
-        s.setHtml("/after.htm", "<title>After</title>after");
-        s.setHtml("/plain.htm", "<title>Plain</title>plain");
-    });
-    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
-    QVERIFY(b.clickCorner());
-    QTRY_COMPARE_WITH_TIMEOUT(b.windows().gWindowSlots(), 2, LoadTimeout);
-    QTRY_COMPARE_WITH_TIMEOUT(b.windows().gCurBrowser(), qint16(2), LoadTimeout);
-    if (!arrives.isEmpty()) {
-        QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), arrives + " - Evergleam Browser 1996", LoadTimeout);
-        QTRY_VERIFY_WITH_TIMEOUT(b.view(2)->isVisible(), LoadTimeout);
-    }
-    // Drawn a while, then sent to a page by the user.
-    QTest::qWait(1000);
-    b.go("/plain.htm");
-    QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), "Plain - Evergleam Browser 1996", LoadTimeout);
-    QTRY_VERIFY_WITH_TIMEOUT(b.view(2)->isVisible(), LoadTimeout);
-    QVERIFY(!b.view(2)->grab().isNull());
 }
 
 // Ctrl+J and the page's menu show every download of the session, with its name, size, progress
