@@ -74,6 +74,20 @@ struct KeyboardShell : ShellFixture
         emit browser(1)->ProgressChange(BrowserControl::ProgressFinished, 100);
     }
     QAccessibleInterface *history() const { return find(*form, QAccessible::List, QStringLiteral("History")); }
+    // Ctrl+D, then these keys in the card chooser while it waits; false when it did not open.
+    bool makeCard(const QList<int> &keys) const
+    {
+        bool opened = false;
+        QTimer::singleShot(0, form.get(), [this, keys, &opened] {
+            opened = form->chooser().ChooserOpen();
+            if (!opened)
+                return;
+            for (int k : keys)
+                key(k);
+        });
+        key(Qt::Key_D, Qt::ControlModifier);
+        return opened && !form->chooser().ChooserOpen();
+    }
 };
 
 } // namespace
@@ -89,6 +103,8 @@ private slots:
     void statusBarSaysWhatItShows();
     void bulbsFollowTheRing();
     void keyboardAlone();
+    void chooserFromTheKeyboard_data();
+    void chooserFromTheKeyboard();
     void keysForTheMusicAndTheWindows();
     void cardSpot_data();
     void cardSpot();
@@ -162,6 +178,10 @@ void TestAccess::statusBarSaysWhatItShows()
     QVERIFY(find(*shell.form, QAccessible::StatusBar, QStringLiteral("Ho ho ho")));
     emit shell.browser(1)->StatusTextChange(QStringLiteral("Loading the sleigh"));
     QVERIFY(find(*shell.form, QAccessible::StatusBar, QStringLiteral("Loading the sleigh")));
+    // A window in the background writes nothing there.
+    shell.windows().CreateBrowserWindow();
+    emit shell.browser(2)->StatusTextChange(QStringLiteral("Elsewhere"));
+    QVERIFY(find(*shell.form, QAccessible::StatusBar, QStringLiteral("Loading the sleigh")));
 }
 
 void TestAccess::bulbsFollowTheRing()
@@ -223,16 +243,21 @@ void TestAccess::keyboardAlone()
     QVERIFY(!ring->isVisible());
     shell.visit(QStringLiteral("http://two.test/"), QStringLiteral("Two"));
 
-    // Ctrl+D: a card of the page, in the first free place of the left margin.
-    QTimer::singleShot(0, &form, [&form] { form.chooser().CardOrigClicked(3); });
-    shell.key(Qt::Key_D, Qt::ControlModifier);
+    // Ctrl+D: a card of the page through the chooser, in the first free place of the left
+    // margin; then one of the next page.
+    QVERIFY(shell.makeCard({Qt::Key_Right, Qt::Key_Return}));
     QCOMPARE(form.cards().CardCount(), 1);
     QCOMPARE(form.cards().CardList(1).Url, "http://two.test/");
+    QCOMPARE(form.cards().CardList(1).PictureIndex, 2);
     const QRect card = form.ImgCard[1]->geometry();
     QVERIFY(card.right() < form.layout().LeftMarginWidth);
     for (const QRect &control : MarginControlRects(form.layout()))
         QVERIFY(!control.intersects(card));
     QVERIFY(find(form, QAccessible::Link, QStringLiteral("Card: Two")));
+    shell.visit(QStringLiteral("http://three.test/"), QStringLiteral("Three"));
+    QVERIFY(shell.makeCard({Qt::Key_Return}));
+    QCOMPARE(form.cards().CardCount(), 2);
+    QCOMPARE(form.cards().CardList(2).PictureIndex, 1);
 
     // Ctrl+B, Esc: back to the page, nothing opened.
     shell.key(Qt::Key_B, Qt::ControlModifier);
@@ -242,10 +267,15 @@ void TestAccess::keyboardAlone()
     QCOMPARE(shell.browser(1)->calls.last(), "focusPage");
     QVERIFY(!cardRing->isVisible());
 
-    emit shell.browser(1)->BeforeNavigate(NavigationRequest{QStringLiteral("http://three.test/")});
+    // Ctrl+B, Right, Left: round the cards and back to the first, which Enter opens.
+    emit shell.browser(1)->BeforeNavigate(NavigationRequest{QStringLiteral("http://four.test/")});
     shell.key(Qt::Key_B, Qt::ControlModifier);
+    shell.key(Qt::Key_Right);
+    QVERIFY(cardRing->geometry().contains(form.ImgCard[2]->geometry()));
+    QVERIFY(find(form, QAccessible::Link, QStringLiteral("Card: Three"))->state().focused);
+    shell.key(Qt::Key_Left);
+    QVERIFY(cardRing->geometry().contains(card));
     shell.key(Qt::Key_Return);
-    QVERIFY(shell.browser(1)->calls.contains("Navigate http://two.test/"));
     QCOMPARE(shell.browser(1)->calls.mid(shell.browser(1)->calls.size() - 2),
              (QStringList{"focusPage", "Navigate http://two.test/"}));
 
@@ -255,6 +285,76 @@ void TestAccess::keyboardAlone()
     shell.key(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), form.EditUrl);
     QTRY_VERIFY(!ring->isVisible());
+}
+
+void TestAccess::chooserFromTheKeyboard_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    // The design chosen; 0 for none.
+    QTest::addColumn<int>("design");
+
+    QTest::newRow("Enter: the first") << QList<int>{Qt::Key_Return} << 1;
+    QTest::newRow("Right, Right, Left") << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Return}
+                                        << 2;
+    QTest::newRow("Left: round to the last") << QList<int>{Qt::Key_Left, Qt::Key_Enter} << CardDesigns;
+    QTest::newRow("Tab, Tab, Shift+Tab") << QList<int>{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Return}
+                                         << 2;
+    QTest::newRow("Down: the row below") << QList<int>{Qt::Key_Right, Qt::Key_Down, Qt::Key_Return} << 7;
+    QTest::newRow("Up from the top row: the bottom one") << QList<int>{Qt::Key_Up, Qt::Key_Return} << 6;
+    QTest::newRow("Esc: none") << QList<int>{Qt::Key_Right, Qt::Key_Escape} << 0;
+}
+
+void TestAccess::chooserFromTheKeyboard()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(int, design);
+    KeyboardShell shell;
+    shell.visit(QStringLiteral("http://one.test/"), QStringLiteral("One"));
+    FormMain &form = *shell.form;
+    auto *ring = form.PicEditCard->findChild<LightControl *>(QStringLiteral("RingCardOrig"));
+    QVERIFY(ring);
+
+    // What the keyboard and a screen reader find when the chooser opens, and the design the ring
+    // surrounds before each key.
+    QString dialog;
+    QString focused;
+    QList<qint16> ringed;
+    QTimer::singleShot(0, &form, [&] {
+        QAccessibleInterface *panel = QAccessible::queryAccessibleInterface(form.PicEditCard);
+        dialog = panel->role() == QAccessible::Dialog && !panel->state().invisible ? panel->text(QAccessible::Name)
+                                                                                     : QString();
+        QList<QAccessibleInterface *> nodes;
+        walk(panel, nodes);
+        for (QAccessibleInterface *node : nodes) {
+            if (node->role() == QAccessible::Button && node->state().focused)
+                focused = node->text(QAccessible::Name);
+        }
+        for (int k : keys) {
+            for (qint16 d = 1; d <= CardDesigns; ++d) {
+                if (ring->isVisible() && ring->geometry().contains(form.ImgCardOrig[d - 1]->geometry()))
+                    ringed << d;
+            }
+            shell.key(k);
+        }
+    });
+    shell.key(Qt::Key_D, Qt::ControlModifier);
+
+    QCOMPARE(dialog, QStringLiteral("Pick a card style"));
+    QCOMPARE(focused, QStringLiteral("Candy cane"));
+    QCOMPARE(ringed.size(), keys.size());
+    QCOMPARE(ringed.first(), 1);
+    QVERIFY(!form.chooser().ChooserOpen());
+    QVERIFY(!ring->isVisible());
+    QCOMPARE(form.cards().CardCount(), design == 0 ? 0 : 1);
+    if (design != 0)
+        QCOMPARE(form.cards().CardList(1).PictureIndex, design);
+    // Each design is a button named for what it shows, whose action picks it.
+    QAccessibleInterface *sun = find(*form.PicEditCard, QAccessible::Button, QStringLiteral("Sun"));
+    QVERIFY(sun && sun->state().invisible);
+    QVERIFY(sun->rect().contains(form.PicEditCard->mapToGlobal(form.ImgCardOrig[CardDesigns - 1]->geometry().center())));
+    QTimer::singleShot(0, &form, [sun] { sun->actionInterface()->doAction(QAccessibleActionInterface::pressAction()); });
+    shell.key(Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(form.cards().CardList(form.cards().CardCount()).PictureIndex, CardDesigns);
 }
 
 void TestAccess::keysForTheMusicAndTheWindows()
