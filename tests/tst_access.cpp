@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPaintEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -90,6 +91,21 @@ struct KeyboardShell : ShellFixture
     }
 };
 
+// The areas each widget of a window repaints.
+struct PaintSpy : QObject
+{
+    explicit PaintSpy(QWidget &window) : m_window(window) { qApp->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Paint && widget && widget->window() == &m_window)
+            painted[widget] += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+    QMap<QWidget *, QRegion> painted;
+    QWidget &m_window;
+};
+
 } // namespace
 
 class TestAccess : public QObject
@@ -105,6 +121,8 @@ private slots:
     void keyboardAlone();
     void chooserFromTheKeyboard_data();
     void chooserFromTheKeyboard();
+    void onlyTheRingRepaints_data();
+    void onlyTheRingRepaints();
     void keysForTheMusicAndTheWindows();
     void cardSpot_data();
     void cardSpot();
@@ -263,6 +281,8 @@ void TestAccess::keyboardAlone()
     shell.key(Qt::Key_B, Qt::ControlModifier);
     auto *cardRing = form.findChild<LightControl *>(QStringLiteral("RingCards"));
     QVERIFY(cardRing && cardRing->isVisible() && cardRing->geometry().contains(card));
+    // A card at the window's edge keeps its whole ring in sight.
+    QVERIFY(form.rect().contains(cardRing->geometry()));
     shell.key(Qt::Key_Escape);
     QCOMPARE(shell.browser(1)->calls.last(), "focusPage");
     QVERIFY(!cardRing->isVisible());
@@ -355,6 +375,44 @@ void TestAccess::chooserFromTheKeyboard()
     QTimer::singleShot(0, &form, [sun] { sun->actionInterface()->doAction(QAccessibleActionInterface::pressAction()); });
     shell.key(Qt::Key_D, Qt::ControlModifier);
     QCOMPARE(form.cards().CardList(form.cards().CardCount()).PictureIndex, CardDesigns);
+}
+
+void TestAccess::onlyTheRingRepaints_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("ring");
+    QTest::newRow("the lights") << int(Qt::Key_H) << "RingBulbs(0)";
+    QTest::newRow("the cards") << int(Qt::Key_B) << "RingCards";
+}
+
+// The ring is drawn on its own: moving it repaints where it was and where it is, nothing else.
+void TestAccess::onlyTheRingRepaints()
+{
+    QFETCH(int, key);
+    QFETCH(QString, ring);
+    KeyboardShell shell;
+    FormMain &form = *shell.form;
+    form.TimerSnow->stop();
+    shell.visit(QStringLiteral("http://one.test/"), QStringLiteral("One"));
+    QVERIFY(shell.makeCard({Qt::Key_Return}));
+    shell.visit(QStringLiteral("http://two.test/"), QStringLiteral("Two"));
+    QVERIFY(shell.makeCard({Qt::Key_Return}));
+    shell.key(key, Qt::ControlModifier);
+    auto *focusRing = form.findChild<LightControl *>(ring);
+    QVERIFY(focusRing && focusRing->isVisible());
+    auto *surface = qobject_cast<QWidget *>(focusRing->parent()->parent());
+    QVERIFY(surface);
+    const QRect was = focusRing->geometry();
+    // Whatever waits to be painted is painted now.
+    form.repaint();
+
+    PaintSpy spy(form);
+    shell.key(Qt::Key_Left);
+    QVERIFY(focusRing->geometry() != was);
+    const QRegion ringAreas = QRegion(was) + focusRing->geometry();
+    QTRY_VERIFY(spy.painted.contains(surface));
+    QCOMPARE(spy.painted.keys(), QList<QWidget *>{surface});
+    QCOMPARE(spy.painted.value(surface) - ringAreas, QRegion());
 }
 
 void TestAccess::keysForTheMusicAndTheWindows()
