@@ -57,8 +57,9 @@ BrowserControl *BrowserWindowSet::makeInstance()
     if (!browser)
         return nullptr;
     browser->setVisible(false);
-    // The address box first, then the page, as the window's design orders them.
-    browser->placeInTabOrderAfter(&m_controls.EditUrl);
+    // The address box first, then the page, then the window list, as the window's design orders
+    // them.
+    browser->placeInTabOrderBefore(&m_controls.ListBrowsers);
     return browser;
 }
 
