@@ -159,6 +159,9 @@ void TestAccess::controls_data()
     QTest::newRow("version badge") << int(QAccessible::Graphic) << "Evergleam Browser 1996 Version 1.0" << QString()
                                    << QString();
     QTest::newRow("history") << int(QAccessible::List) << "History" << QString() << QString();
+    QTest::newRow("address box") << int(QAccessible::EditableText) << "Address"
+                                 << QAccessibleActionInterface::setFocusAction() << QString();
+    QTest::newRow("window list") << int(QAccessible::List) << "Windows" << QString() << QString();
     QTest::newRow("cards") << int(QAccessible::Grouping) << "Cards" << QString() << QString();
 }
 
@@ -169,6 +172,7 @@ void TestAccess::controls()
     QFETCH(QString, action);
     QFETCH(QString, call);
     ShellFixture shell;
+    shell.form->show();
     // Every button as it shows while a page with a history loads.
     shell.navigating(1, QStringLiteral("http://north.test/"));
     emit shell.browser(1)->NavigateComplete(QStringLiteral("http://north.test/"));

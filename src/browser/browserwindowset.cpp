@@ -42,6 +42,8 @@ BrowserWindowSet::BrowserWindowSet(BrowserEngine &engine, Controls controls, Sta
                                    const BulbRing &ring, QObject *parent)
     : QObject(parent), m_engine(engine), m_controls(controls), m_statusBar(statusBar), m_ring(ring)
 {
+    // A screen reader calls the list as its heading on the window does.
+    m_controls.ListBrowsers.setAccessibleName(QStringLiteral("Windows"));
 }
 
 BrowserControl *BrowserWindowSet::Browser(qint16 index) const
