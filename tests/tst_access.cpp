@@ -375,8 +375,10 @@ void TestAccess::chooserFromTheKeyboard()
     // Each design is a button named for what it shows, whose action picks it.
     QAccessibleInterface *sun = find(*form.PicEditCard, QAccessible::Button, QStringLiteral("Sun"));
     QVERIFY(sun && sun->state().invisible);
-    QVERIFY(sun->rect().contains(form.PicEditCard->mapToGlobal(form.ImgCardOrig[CardDesigns - 1]->geometry().center())));
-    QTimer::singleShot(0, &form, [sun] { sun->actionInterface()->doAction(QAccessibleActionInterface::pressAction()); });
+    const QRect sunDesign = form.ImgCardOrig[CardDesigns - 1]->geometry();
+    QVERIFY(sun->rect().contains(form.PicEditCard->mapToGlobal(sunDesign.center())));
+    QTimer::singleShot(0, &form,
+                       [sun] { sun->actionInterface()->doAction(QAccessibleActionInterface::pressAction()); });
     shell.key(Qt::Key_D, Qt::ControlModifier);
     QCOMPARE(form.cards().CardList(form.cards().CardCount()).PictureIndex, CardDesigns);
 }

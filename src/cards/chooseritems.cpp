@@ -27,7 +27,8 @@ ChooserItems::ChooserItems(PictureBox &PicEditCard, const std::array<ImageContro
 {
     PicEditCard.setAccessibleRole(QAccessible::Dialog);
     PicEditCard.setAccessibleName(QStringLiteral("Pick a card style"));
-    PicEditCard.setAccessibleDescription(QStringLiteral("Choose a card with the arrow keys and Enter, or press Esc for none"));
+    PicEditCard.setAccessibleDescription(
+        QStringLiteral("Choose a card with the arrow keys and Enter, or press Esc for none"));
 
     m_designs = (new AccessibleItems(PicEditCard))->add(QAccessible::Grouping, QStringLiteral("Card styles"));
     for (qint16 design = 1; design <= CardDesigns; ++design) {
