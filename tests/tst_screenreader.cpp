@@ -9,6 +9,7 @@
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QDBusVariant>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -85,7 +86,9 @@ void TestScreenReader::initTestCase()
     m_sessionBus.start(QStringLiteral("dbus-daemon"),
                        {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
     QVERIFY(m_sessionBus.waitForStarted());
-    QTRY_VERIFY(m_sessionBus.canReadLine() || !m_sessionBus.waitForReadyRead(100));
+    const QDeadlineTimer deadline(LoadTimeout);
+    while (!m_sessionBus.canReadLine() && !deadline.hasExpired() && m_sessionBus.state() == QProcess::Running)
+        m_sessionBus.waitForReadyRead(100);
     const QByteArray sessionAddress = m_sessionBus.readLine().trimmed();
     QVERIFY(!sessionAddress.isEmpty());
     qputenv("DBUS_SESSION_BUS_ADDRESS", sessionAddress);
@@ -149,8 +152,8 @@ void TestScreenReader::statusBarChangesAreHeard()
     QVERIFY(second.waitForExit(LoadTimeout));
     const QString opening = QStringLiteral("status bar: Opening page %1...").arg(m_server.url("/sleigh.htm"));
     QTRY_VERIFY_WITH_TIMEOUT(m_names->heard.contains(opening), LoadTimeout);
-    QTRY_VERIFY_WITH_TIMEOUT(m_names->heard.indexOf(QStringLiteral("status bar: Done")) > m_names->heard.indexOf(opening),
-                             LoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_names->heard.indexOf(QStringLiteral("status bar: Done")) > m_names->heard.indexOf(opening), LoadTimeout);
 }
 
 QTEST_MAIN(TestScreenReader)
