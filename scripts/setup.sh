@@ -10,8 +10,10 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgl-dev
 # The song test renders every song with FluidSynth's own command-line player. The desktop tests
 # run the program on a display of their own and check an install with the desktop's own
 # validators. The certificate tests make their certificates with openssl; the page-saving test
-# reads the PDF files it writes with pdftotext.
-TEST_PACKAGES=(fluidsynth xvfb xdotool desktop-file-utils appstream openssl poppler-utils)
+# reads the PDF files it writes with pdftotext. The screen-reader test listens to the program
+# over AT-SPI on a session bus of its own.
+TEST_PACKAGES=(fluidsynth xvfb xdotool desktop-file-utils appstream openssl poppler-utils
+               dbus-daemon at-spi2-core)
 # CPack finds the package's dependencies with dpkg-shlibdeps, which needs file.
 PACKAGE_PACKAGES=(dpkg-dev file)
 

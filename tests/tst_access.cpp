@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPaintEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -74,6 +75,35 @@ struct KeyboardShell : ShellFixture
         emit browser(1)->ProgressChange(BrowserControl::ProgressFinished, 100);
     }
     QAccessibleInterface *history() const { return find(*form, QAccessible::List, QStringLiteral("History")); }
+    // Ctrl+D, then these keys in the card chooser while it waits; false when it did not open.
+    bool makeCard(const QList<int> &keys) const
+    {
+        bool opened = false;
+        QTimer::singleShot(0, form.get(), [this, keys, &opened] {
+            opened = form->chooser().ChooserOpen();
+            if (!opened)
+                return;
+            for (int k : keys)
+                key(k);
+        });
+        key(Qt::Key_D, Qt::ControlModifier);
+        return opened && !form->chooser().ChooserOpen();
+    }
+};
+
+// The areas each widget of a window repaints.
+struct PaintSpy : QObject
+{
+    explicit PaintSpy(QWidget &window) : m_window(window) { qApp->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Paint && widget && widget->window() == &m_window)
+            painted[widget] += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+    QMap<QWidget *, QRegion> painted;
+    QWidget &m_window;
 };
 
 } // namespace
@@ -89,6 +119,10 @@ private slots:
     void statusBarSaysWhatItShows();
     void bulbsFollowTheRing();
     void keyboardAlone();
+    void chooserFromTheKeyboard_data();
+    void chooserFromTheKeyboard();
+    void onlyTheRingRepaints_data();
+    void onlyTheRingRepaints();
     void keysForTheMusicAndTheWindows();
     void cardSpot_data();
     void cardSpot();
@@ -125,6 +159,9 @@ void TestAccess::controls_data()
     QTest::newRow("version badge") << int(QAccessible::Graphic) << "Evergleam Browser 1996 Version 1.0" << QString()
                                    << QString();
     QTest::newRow("history") << int(QAccessible::List) << "History" << QString() << QString();
+    QTest::newRow("address box") << int(QAccessible::EditableText) << "Address"
+                                 << QAccessibleActionInterface::setFocusAction() << QString();
+    QTest::newRow("window list") << int(QAccessible::List) << "Windows" << QString() << QString();
     QTest::newRow("cards") << int(QAccessible::Grouping) << "Cards" << QString() << QString();
 }
 
@@ -135,6 +172,7 @@ void TestAccess::controls()
     QFETCH(QString, action);
     QFETCH(QString, call);
     ShellFixture shell;
+    shell.form->show();
     // Every button as it shows while a page with a history loads.
     shell.navigating(1, QStringLiteral("http://north.test/"));
     emit shell.browser(1)->NavigateComplete(QStringLiteral("http://north.test/"));
@@ -161,6 +199,10 @@ void TestAccess::statusBarSaysWhatItShows()
     shell.form->SetStatusBarText(QStringLiteral("Ho ho ho"));
     QVERIFY(find(*shell.form, QAccessible::StatusBar, QStringLiteral("Ho ho ho")));
     emit shell.browser(1)->StatusTextChange(QStringLiteral("Loading the sleigh"));
+    QVERIFY(find(*shell.form, QAccessible::StatusBar, QStringLiteral("Loading the sleigh")));
+    // A window in the background writes nothing there.
+    shell.windows().CreateBrowserWindow();
+    emit shell.browser(2)->StatusTextChange(QStringLiteral("Elsewhere"));
     QVERIFY(find(*shell.form, QAccessible::StatusBar, QStringLiteral("Loading the sleigh")));
 }
 
@@ -223,29 +265,41 @@ void TestAccess::keyboardAlone()
     QVERIFY(!ring->isVisible());
     shell.visit(QStringLiteral("http://two.test/"), QStringLiteral("Two"));
 
-    // Ctrl+D: a card of the page, in the first free place of the left margin.
-    QTimer::singleShot(0, &form, [&form] { form.chooser().CardOrigClicked(3); });
-    shell.key(Qt::Key_D, Qt::ControlModifier);
+    // Ctrl+D: a card of the page through the chooser, in the first free place of the left
+    // margin; then one of the next page.
+    QVERIFY(shell.makeCard({Qt::Key_Right, Qt::Key_Return}));
     QCOMPARE(form.cards().CardCount(), 1);
     QCOMPARE(form.cards().CardList(1).Url, "http://two.test/");
+    QCOMPARE(form.cards().CardList(1).PictureIndex, 2);
     const QRect card = form.ImgCard[1]->geometry();
     QVERIFY(card.right() < form.layout().LeftMarginWidth);
     for (const QRect &control : MarginControlRects(form.layout()))
         QVERIFY(!control.intersects(card));
     QVERIFY(find(form, QAccessible::Link, QStringLiteral("Card: Two")));
+    shell.visit(QStringLiteral("http://three.test/"), QStringLiteral("Three"));
+    QVERIFY(shell.makeCard({Qt::Key_Return}));
+    QCOMPARE(form.cards().CardCount(), 2);
+    QCOMPARE(form.cards().CardList(2).PictureIndex, 1);
 
     // Ctrl+B, Esc: back to the page, nothing opened.
     shell.key(Qt::Key_B, Qt::ControlModifier);
     auto *cardRing = form.findChild<LightControl *>(QStringLiteral("RingCards"));
     QVERIFY(cardRing && cardRing->isVisible() && cardRing->geometry().contains(card));
+    // A card at the window's edge keeps its whole ring in sight.
+    QVERIFY(form.rect().contains(cardRing->geometry()));
     shell.key(Qt::Key_Escape);
     QCOMPARE(shell.browser(1)->calls.last(), "focusPage");
     QVERIFY(!cardRing->isVisible());
 
-    emit shell.browser(1)->BeforeNavigate(NavigationRequest{QStringLiteral("http://three.test/")});
+    // Ctrl+B, Right, Left: round the cards and back to the first, which Enter opens.
+    emit shell.browser(1)->BeforeNavigate(NavigationRequest{QStringLiteral("http://four.test/")});
     shell.key(Qt::Key_B, Qt::ControlModifier);
+    shell.key(Qt::Key_Right);
+    QVERIFY(cardRing->geometry().contains(form.ImgCard[2]->geometry()));
+    QVERIFY(find(form, QAccessible::Link, QStringLiteral("Card: Three"))->state().focused);
+    shell.key(Qt::Key_Left);
+    QVERIFY(cardRing->geometry().contains(card));
     shell.key(Qt::Key_Return);
-    QVERIFY(shell.browser(1)->calls.contains("Navigate http://two.test/"));
     QCOMPARE(shell.browser(1)->calls.mid(shell.browser(1)->calls.size() - 2),
              (QStringList{"focusPage", "Navigate http://two.test/"}));
 
@@ -255,6 +309,116 @@ void TestAccess::keyboardAlone()
     shell.key(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), form.EditUrl);
     QTRY_VERIFY(!ring->isVisible());
+}
+
+void TestAccess::chooserFromTheKeyboard_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    // The design chosen; 0 for none.
+    QTest::addColumn<int>("design");
+
+    QTest::newRow("Enter: the first") << QList<int>{Qt::Key_Return} << 1;
+    QTest::newRow("Right, Right, Left") << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Return}
+                                        << 2;
+    QTest::newRow("Left: round to the last") << QList<int>{Qt::Key_Left, Qt::Key_Enter} << CardDesigns;
+    QTest::newRow("Tab, Tab, Shift+Tab") << QList<int>{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Return}
+                                         << 2;
+    QTest::newRow("Down: the row below") << QList<int>{Qt::Key_Right, Qt::Key_Down, Qt::Key_Return} << 7;
+    QTest::newRow("Up from the top row: the bottom one") << QList<int>{Qt::Key_Up, Qt::Key_Return} << 6;
+    QTest::newRow("Esc: none") << QList<int>{Qt::Key_Right, Qt::Key_Escape} << 0;
+}
+
+void TestAccess::chooserFromTheKeyboard()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(int, design);
+    KeyboardShell shell;
+    shell.visit(QStringLiteral("http://one.test/"), QStringLiteral("One"));
+    FormMain &form = *shell.form;
+    auto *ring = form.PicEditCard->findChild<LightControl *>(QStringLiteral("RingCardOrig"));
+    QVERIFY(ring);
+
+    // What the keyboard and a screen reader find when the chooser opens, and the design the ring
+    // surrounds before each key.
+    QString dialog;
+    QString focused;
+    QList<qint16> ringed;
+    QTimer::singleShot(0, &form, [&] {
+        QAccessibleInterface *panel = QAccessible::queryAccessibleInterface(form.PicEditCard);
+        dialog = panel->role() == QAccessible::Dialog && !panel->state().invisible ? panel->text(QAccessible::Name)
+                                                                                     : QString();
+        QList<QAccessibleInterface *> nodes;
+        walk(panel, nodes);
+        for (QAccessibleInterface *node : nodes) {
+            if (node->role() == QAccessible::Button && node->state().focused)
+                focused = node->text(QAccessible::Name);
+        }
+        for (int k : keys) {
+            for (qint16 d = 1; d <= CardDesigns; ++d) {
+                if (ring->isVisible() && ring->geometry().contains(form.ImgCardOrig[d - 1]->geometry()))
+                    ringed << d;
+            }
+            shell.key(k);
+        }
+    });
+    shell.key(Qt::Key_D, Qt::ControlModifier);
+
+    QCOMPARE(dialog, QStringLiteral("Pick a card style"));
+    QCOMPARE(focused, QStringLiteral("Candy cane"));
+    QCOMPARE(ringed.size(), keys.size());
+    QCOMPARE(ringed.first(), 1);
+    QVERIFY(!form.chooser().ChooserOpen());
+    QVERIFY(!ring->isVisible());
+    QCOMPARE(form.cards().CardCount(), design == 0 ? 0 : 1);
+    if (design != 0)
+        QCOMPARE(form.cards().CardList(1).PictureIndex, design);
+    // Each design is a button named for what it shows, whose action picks it.
+    QAccessibleInterface *sun = find(*form.PicEditCard, QAccessible::Button, QStringLiteral("Sun"));
+    QVERIFY(sun && sun->state().invisible);
+    const QRect sunDesign = form.ImgCardOrig[CardDesigns - 1]->geometry();
+    QVERIFY(sun->rect().contains(form.PicEditCard->mapToGlobal(sunDesign.center())));
+    QTimer::singleShot(0, &form,
+                       [sun] { sun->actionInterface()->doAction(QAccessibleActionInterface::pressAction()); });
+    shell.key(Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(form.cards().CardList(form.cards().CardCount()).PictureIndex, CardDesigns);
+}
+
+void TestAccess::onlyTheRingRepaints_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("ring");
+    QTest::newRow("the lights") << int(Qt::Key_H) << "RingBulbs(0)";
+    QTest::newRow("the cards") << int(Qt::Key_B) << "RingCards";
+}
+
+// The ring is drawn on its own: moving it repaints where it was and where it is, nothing else.
+void TestAccess::onlyTheRingRepaints()
+{
+    QFETCH(int, key);
+    QFETCH(QString, ring);
+    KeyboardShell shell;
+    FormMain &form = *shell.form;
+    form.TimerSnow->stop();
+    shell.visit(QStringLiteral("http://one.test/"), QStringLiteral("One"));
+    QVERIFY(shell.makeCard({Qt::Key_Return}));
+    shell.visit(QStringLiteral("http://two.test/"), QStringLiteral("Two"));
+    QVERIFY(shell.makeCard({Qt::Key_Return}));
+    shell.key(key, Qt::ControlModifier);
+    auto *focusRing = form.findChild<LightControl *>(ring);
+    QVERIFY(focusRing && focusRing->isVisible());
+    auto *surface = qobject_cast<QWidget *>(focusRing->parent()->parent());
+    QVERIFY(surface);
+    const QRect was = focusRing->geometry();
+    // Whatever waits to be painted is painted now.
+    form.repaint();
+
+    PaintSpy spy(form);
+    shell.key(Qt::Key_Left);
+    QVERIFY(focusRing->geometry() != was);
+    const QRegion ringAreas = QRegion(was) + focusRing->geometry();
+    QTRY_VERIFY(spy.painted.contains(surface));
+    QCOMPARE(spy.painted.keys(), QList<QWidget *>{surface});
+    QCOMPARE(spy.painted.value(surface) - ringAreas, QRegion());
 }
 
 void TestAccess::keysForTheMusicAndTheWindows()

@@ -9,9 +9,11 @@
 #include "downloads/downloadnames.h"
 #include "widgets/lightcontrol.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QWebEngineView>
@@ -51,7 +53,7 @@ private slots:
     void keysInThePage();
     void mouseHistoryButtons();
     void enterSendsTheKeyboardToThePage();
-    void tabGoesToThePage();
+    void tabOrder();
     void addressesTyped_data();
     void addressesTyped();
     void notAnAddress();
@@ -151,16 +153,45 @@ void TestUserHabits::enterSendsTheKeyboardToThePage()
     QVERIFY(b.server.requestsFor("/scrolled").last().body.toInt() > 0);
 }
 
-// The page comes next after the address box.
-void TestUserHabits::tabGoesToThePage()
+// Tab goes from the address box to the page, through the page's own links, and on to the window
+// list; Shift+Tab comes back the same way. The drawn buttons, the strips of lights and the status
+// bar are not on the way.
+void TestUserHabits::tabOrder()
 {
-    Browsing b([](HttpServer &) {});
+    Browsing b([](HttpServer &server) {
+        server.setHtml("/links.htm", "<title>Links</title><a href='/one.htm'>One</a> <a href='/two.htm'>Two</a>");
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    b.go("/links.htm");
+    QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), QStringLiteral("Links - Evergleam Browser 1996"), LoadTimeout);
     QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
     b.form().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&b.form()));
     b.form().EditUrl->setFocus();
-    QTest::keyClick(b.form().EditUrl, Qt::Key_Tab);
-    QTRY_VERIFY_WITH_TIMEOUT(b.view()->isAncestorOf(QApplication::focusWidget()), LoadTimeout);
+
+    // Where the keyboard is: a control of the window, or the link of the page that has it.
+    const auto where = [&b]() -> QString {
+        QWidget *focus = QApplication::focusWidget();
+        if (focus == b.form().EditUrl)
+            return QStringLiteral("address box");
+        if (focus == b.form().ListBrowsers)
+            return QStringLiteral("window list");
+        if (!focus || !b.view()->isAncestorOf(focus))
+            return focus ? focus->objectName() : QStringLiteral("nothing");
+        QString link;
+        b.view()->page()->runJavaScript("document.activeElement.textContent",
+                                        [&link](const QVariant &text) { link = text.toString(); });
+        QTest::qWaitFor([&link] { return !link.isNull(); }, LoadTimeout);
+        return QStringLiteral("page: ") + link;
+    };
+    const QList<std::pair<Qt::Key, QString>> steps{
+        {Qt::Key_Tab, "page: One"},   {Qt::Key_Tab, "page: Two"},       {Qt::Key_Tab, "window list"},
+        {Qt::Key_Tab, "address box"}, {Qt::Key_Backtab, "window list"}, {Qt::Key_Backtab, "page: Two"},
+        {Qt::Key_Backtab, "page: One"}, {Qt::Key_Backtab, "address box"}};
+    for (const auto &[key, expected] : steps) {
+        QTest::keyClick(QApplication::focusWidget(), key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(where(), expected, LoadTimeout);
+    }
 }
 
 void TestUserHabits::addressesTyped_data()

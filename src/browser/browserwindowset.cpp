@@ -42,6 +42,8 @@ BrowserWindowSet::BrowserWindowSet(BrowserEngine &engine, Controls controls, Sta
                                    const BulbRing &ring, QObject *parent)
     : QObject(parent), m_engine(engine), m_controls(controls), m_statusBar(statusBar), m_ring(ring)
 {
+    // A screen reader calls the list as its heading on the window does.
+    m_controls.ListBrowsers.setAccessibleName(QStringLiteral("Windows"));
 }
 
 BrowserControl *BrowserWindowSet::Browser(qint16 index) const
@@ -57,8 +59,9 @@ BrowserControl *BrowserWindowSet::makeInstance()
     if (!browser)
         return nullptr;
     browser->setVisible(false);
-    // The address box first, then the page, as the window's design orders them.
-    browser->placeInTabOrderAfter(&m_controls.EditUrl);
+    // The address box first, then the page, then the window list, as the window's design orders
+    // them.
+    browser->placeInTabOrderBefore(&m_controls.ListBrowsers);
     return browser;
 }
 

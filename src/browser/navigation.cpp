@@ -16,6 +16,7 @@ Navigation::Navigation(BrowserWindowSet &windows, Controls controls, RandomSourc
                        const BulbRing &ring, const SettingsStore &settings, QObject *parent)
     : QObject(parent), m_windows(windows), m_controls(controls), m_random(random), m_ring(ring), m_search(settings)
 {
+    m_controls.EditUrl.setAccessibleName(QStringLiteral("Address"));
 }
 
 bool Navigation::isCurrent(qint16 index) const

@@ -26,6 +26,7 @@ qint16 CardChooser::GetCardPicture()
 
     m_open = true;
     m_chosen = Waiting;
+    emit opened();
     // Sleeps until a design is clicked or the choice is cancelled. It also returns when the
     // program is asked to end, with no choice made.
     QEventLoop wait;

@@ -51,6 +51,8 @@ public:
     qint16 ChosenCard() const { return m_chosen; }
 
 signals:
+    // The chooser is shown, its panel holding the keyboard, and waits.
+    void opened();
     // The chooser has closed, a design chosen or not, and the controls are as they were.
     void closed();
 

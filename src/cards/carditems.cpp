@@ -5,6 +5,8 @@
 #include "widgets/focusring.h"
 #include "widgets/lightcontrol.h"
 
+#include <QWidget>
+
 CardItems::CardItems(AccessibleItem &group, SiteCards &cards, const QList<ImageControl *> &ImgCard, FocusRing &ring,
                      QObject *parent)
     : QObject(parent), m_group(group), m_cards(cards), m_ImgCard(ImgCard), m_ring(ring)
@@ -35,7 +37,8 @@ void CardItems::showFocus(const AccessibleItem *entry)
         m_ring.hide();
         return;
     }
-    m_ring.surround(entry->rect());
+    // A card at the window's edge keeps its ring in sight.
+    m_ring.surround(entry->rect(), entry->window()->rect());
     // Above the card, which comes to the front when pressed.
     m_ring.bringToFront();
 }

@@ -90,7 +90,7 @@ void BulbItems::showFocus(const AccessibleItem *entry)
         // Drawn inside the cell, on the part the strip shows: the strip is no thicker than a bulb.
         const QRect cell = QRect(m_ring.BulbCellOrigin(r, position), QSize(BulbSize, BulbSize))
                            & m_controls.RegionBulbs[r]->rect();
-        const int inset = FocusRing::Gap + FocusRing::Thickness;
+        const int inset = FocusRing::Edge + FocusRing::Thickness;
         ring->surround(cell.marginsRemoved(QMargins(inset, inset, inset, inset)));
     }
 }

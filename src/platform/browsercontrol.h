@@ -62,8 +62,8 @@ public:
     virtual void setZoomFactor(double factor) = 0;
     // The keyboard goes to the page, as after the user clicked into it.
     virtual void focusPage() = 0;
-    // Tab moves from previous to the page.
-    virtual void placeInTabOrderAfter(QWidget *previous) = 0;
+    // Tab moves from the page to next, and Shift+Tab back.
+    virtual void placeInTabOrderBefore(QWidget *next) = 0;
     // Highlights every match of text in the page and selects the one after the selected match
     // (before it, backward); FindResult tells the outcome. An empty text ends the search.
     virtual void FindText(const QString &text, bool backward) = 0;

@@ -765,19 +765,22 @@ void WebEngineBrowser::FindText(const QString &text, bool backward)
     m_page->findText(text, backward ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags());
 }
 
-void WebEngineBrowser::placeInTabOrderAfter(QWidget *previous)
+void WebEngineBrowser::placeInTabOrderBefore(QWidget *next)
 {
-    m_tabPrevious = previous;
+    m_tabNext = next;
     m_view->installEventFilter(this);
     orderTabs();
 }
 
 // The engine makes the widget that takes the page's input once the page exists, and anew after
-// a renderer has gone; the tab order is set for each.
+// a renderer has gone; the tab order is set for each. Tab reaches the page through the view,
+// which comes later than the controls made with the window, and the page's input widget comes
+// later still: what follows the page is moved after that widget, so that the view and its input
+// stay together, one stop for Tab and Shift+Tab.
 void WebEngineBrowser::orderTabs()
 {
-    if (m_tabPrevious && m_view->focusProxy())
-        QWidget::setTabOrder(m_tabPrevious, m_view->focusProxy());
+    if (m_tabNext && m_view->focusProxy())
+        QWidget::setTabOrder(m_view->focusProxy(), m_tabNext);
     // The user's clicks and keys reach the page there.
     if (m_view->focusProxy())
         m_view->focusProxy()->installEventFilter(this);

@@ -83,7 +83,7 @@ public:
     double zoomFactor() const override;
     void setZoomFactor(double factor) override;
     void focusPage() override;
-    void placeInTabOrderAfter(QWidget *previous) override;
+    void placeInTabOrderBefore(QWidget *next) override;
     void FindText(const QString &text, bool backward) override;
     QString title() const override;
     void print(QPrinter *printer) override;
@@ -125,8 +125,8 @@ private:
     BrowserPage *m_page;
     RendererWatch *m_watch;
     QPointer<FullScreenView> m_fullScreen;
-    // What Tab moves from to the page.
-    QPointer<QWidget> m_tabPrevious;
+    // What Tab moves to from the page.
+    QPointer<QWidget> m_tabNext;
     QTimer m_framesQuiet;
     // Navigations reported as started and not yet reported as ended.
     int m_openNavigations = 0;

@@ -113,12 +113,12 @@ private:
     QPointer<AccessibleItem> m_item;
 };
 
-// A window with drawn items: its widgets first, then the items.
+// A window or panel with drawn items: its widgets first, then the items.
 class WindowInterface : public QAccessibleWidget
 {
 public:
-    WindowInterface(QWidget *window, AccessibleItems *items)
-        : QAccessibleWidget(window, window->isWindow() ? QAccessible::Window : QAccessible::Client), m_items(items)
+    WindowInterface(QWidget *window, QAccessible::Role role, AccessibleItems *items)
+        : QAccessibleWidget(window, role), m_items(items)
     {
     }
 
@@ -162,12 +162,19 @@ QAccessibleInterface *itemInterface(QObject *object)
 {
     if (auto *item = qobject_cast<AccessibleItem *>(object))
         return new ItemInterface(item);
-    if (auto *box = qobject_cast<PictureBox *>(object); box && box->accessibleRole() != QAccessible::NoRole)
-        return new QAccessibleWidget(box, box->accessibleRole());
-    if (auto *widget = qobject_cast<QWidget *>(object)) {
-        if (AccessibleItems *items = AccessibleItems::of(widget))
-            return new WindowInterface(widget, items);
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (!widget)
+        return nullptr;
+    auto *box = qobject_cast<PictureBox *>(widget);
+    const QAccessible::Role boxRole = box ? box->accessibleRole() : QAccessible::NoRole;
+    if (AccessibleItems *items = AccessibleItems::of(widget)) {
+        const QAccessible::Role role = boxRole != QAccessible::NoRole ? boxRole
+                                       : widget->isWindow()           ? QAccessible::Window
+                                                                      : QAccessible::Client;
+        return new WindowInterface(widget, role, items);
     }
+    if (boxRole != QAccessible::NoRole)
+        return new QAccessibleWidget(box, boxRole);
     return nullptr;
 }
 
@@ -225,6 +232,10 @@ QRect AccessibleItem::rect() const
 
 bool AccessibleItem::isVisible() const
 {
+    // An item on a panel is hidden with the panel.
+    const QWidget *host = window();
+    if (host && !host->isWindow() && !host->isVisibleTo(host->window()))
+        return false;
     return m_control ? m_control->isVisible() : true;
 }
 
@@ -291,6 +302,9 @@ AccessibleItems::AccessibleItems(QWidget &window) : QObject(&window), m_window(w
         return true;
     }();
     Q_UNUSED(installed);
+    // An interface made already (naming the window asks for one) was made without the items.
+    if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(&window))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 AccessibleItems *AccessibleItems::of(const QObject *window)

@@ -70,8 +70,9 @@ private:
     QList<AccessibleItem *> m_items;
 };
 
-// The items a window shows to assistive technology beyond its widgets, after them, in the order
-// they were added. Items that belong to a window are made with its AccessibleItems as parent.
+// The items a window, or a panel in it, shows to assistive technology beyond its widgets, after
+// them, in the order they were added. Items that belong to a window are made with its
+// AccessibleItems as parent. A picture box keeps its own role.
 class AccessibleItems : public QObject
 {
     Q_OBJECT

@@ -9,16 +9,17 @@ FocusRing::FocusRing(const QString &name, const QColor &color, QObject *parent)
     setEnabled(false);
 }
 
-void FocusRing::surround(const QRect &area)
+void FocusRing::surround(const QRect &area, const QRect &bounds)
 {
-    const int margin = Gap + Thickness;
-    setGeometry(area.marginsAdded(QMargins(margin, margin, margin, margin)));
+    const int margin = Edge + Thickness;
+    const QRect ring = area.marginsAdded(QMargins(margin, margin, margin, margin));
+    setGeometry(bounds.isNull() ? ring : ring & bounds);
     show();
 }
 
 void FocusRing::paint(QPainter &painter) const
 {
-    // A dark edge on both sides of the coloured band keeps it visible on light and dark ground.
+    // The dark edge keeps the band visible on light ground as well as on dark.
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     const QRect outer = geometry().adjusted(0, 0, -1, -1);
@@ -26,7 +27,7 @@ void FocusRing::paint(QPainter &painter) const
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(outer);
     painter.setPen(QPen(m_color, 1));
-    for (int band = 1; band <= Thickness; ++band)
+    for (int band = Edge; band < Edge + Thickness; ++band)
         painter.drawRect(outer.adjusted(band, band, -band, -band));
     painter.restore();
 }

@@ -10,14 +10,16 @@ class FocusRing : public LightControl
 {
     Q_OBJECT
 public:
-    // How far the ring lies outside the area it surrounds, and how thick it is.
-    static constexpr int Gap = 1;
+    // The ring is a coloured band this thick with a dark edge outside it, lying just outside the
+    // area it surrounds.
+    static constexpr int Edge = 1;
     static constexpr int Thickness = 2;
 
     FocusRing(const QString &name, const QColor &color, QObject *parent = nullptr);
 
-    // Shows the ring around an area of its surface.
-    void surround(const QRect &area);
+    // Shows the ring around an area of its surface. Where the ring would leave the surface's
+    // bounds it lies inside them, over the area's edge, so that all four sides show.
+    void surround(const QRect &area, const QRect &bounds = QRect());
     void paint(QPainter &painter) const override;
 
 private:

@@ -50,18 +50,13 @@ bool ItemCursor::keyPressed(const QKeyEvent &key)
         key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (held != Qt::NoModifier)
         return false;
-    const QList<AccessibleItem *> &entries = m_list.items();
     switch (key.key()) {
     case Qt::Key_Left:
-    case Qt::Key_Right: {
-        if (entries.isEmpty())
-            return true;
-        const qsizetype at = entries.indexOf(m_current.data());
-        const qsizetype step = key.key() == Qt::Key_Right ? 1 : -1;
-        const qsizetype count = entries.size();
-        moveTo(entries[at < 0 ? count - 1 : ((at + step) % count + count) % count]);
+        step(-1);
         return true;
-    }
+    case Qt::Key_Right:
+        step(1);
+        return true;
     case Qt::Key_Return:
     case Qt::Key_Enter: {
         AccessibleItem *entry = m_current;
@@ -78,6 +73,16 @@ bool ItemCursor::keyPressed(const QKeyEvent &key)
     default:
         return false;
     }
+}
+
+void ItemCursor::step(qsizetype by)
+{
+    const QList<AccessibleItem *> &entries = m_list.items();
+    if (entries.isEmpty())
+        return;
+    const qsizetype at = entries.indexOf(m_current.data());
+    const qsizetype count = entries.size();
+    moveTo(entries[at < 0 ? count - 1 : ((at + by) % count + count) % count]);
 }
 
 void ItemCursor::listChanged()

@@ -27,6 +27,10 @@ public:
     AccessibleItem *current() const { return m_current; }
     // Keys for the window while the cursor is active; true when the key is used up.
     bool keyPressed(const QKeyEvent &key);
+    // Moves this many entries along the list, round from either end.
+    void step(qsizetype by);
+    // The keyboard is elsewhere now: the place is hidden.
+    void leave();
     // The list changed: the place is shown anew, on the last entry when its own has gone.
     void listChanged();
 
@@ -36,7 +40,6 @@ signals:
 
 private:
     void moveTo(AccessibleItem *entry);
-    void leave();
 
     QWidget &m_window;
     AccessibleItem &m_list;

@@ -5,6 +5,7 @@
 #include "browser/navigationbuttons.h"
 #include "browser/windowkeys.h"
 #include "cards/carditems.h"
+#include "cards/chooseritems.h"
 #include "lights/bulbitems.h"
 #include "music/musicbox.h"
 #include "platform/appnames.h"
@@ -65,6 +66,11 @@ AccessibleControls::AccessibleControls(Controls controls, Subsystems subsystems,
     m_cardCursor = new ItemCursor(controls.window, *cards,
                                   [items = m_cards](const AccessibleItem *entry) { items->showFocus(entry); }, this);
     connect(m_cards, &CardItems::changed, m_cardCursor, &ItemCursor::listChanged);
+
+    // The chooser's designs: a ring on the panel, above them.
+    auto *designRing = controls.PicEditCard.lights().add(
+        new FocusRing(QStringLiteral("RingCardOrig"), Design::FocusRingColor));
+    new ChooserItems(controls.PicEditCard, controls.ImgCardOrig, subsystems.chooser, *designRing, this);
 
     // Enter and Esc leave the keyboard in the page.
     for (ItemCursor *cursor : {m_bulbCursor, m_cardCursor}) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cards/sitecard.h"
+
 #include <QList>
 #include <QObject>
 
@@ -9,6 +11,7 @@ class AccessibleItem;
 class AccessibleItems;
 class BrowserWindowSet;
 class BulbItems;
+class CardChooser;
 class CardItems;
 class FocusRing;
 class ImageControl;
@@ -27,8 +30,9 @@ struct NavigationButtons;
 
 // The main window's drawn controls as assistive technology sees them: Back, Forward, Stop and
 // Reload as buttons, the music switch as a toggle, the version badge as a picture, the bulbs as
-// the "History" list and the cards as links. The keyboard reaches the bulbs and the cards
-// through their lists, a focus ring showing its place.
+// the "History" list, the cards as links and the card chooser as a dialog of buttons. The
+// keyboard reaches the bulbs, the cards and the chooser's designs through their lists, a focus
+// ring showing its place.
 class AccessibleControls : public QObject
 {
     Q_OBJECT
@@ -43,6 +47,8 @@ public:
         std::array<PictureBox *, 4> &RegionBulbs;
         const QList<ImageControl *> &ImgCard;
         QTimer &TimerBulbFlasher;
+        PictureBox &PicEditCard;
+        const std::array<ImageControl *, CardDesigns> &ImgCardOrig;
     };
     struct Subsystems
     {
@@ -50,6 +56,7 @@ public:
         Navigation &navigation;
         MusicBox &music;
         SiteCards &cards;
+        CardChooser &chooser;
         const BulbRing &ring;
     };
 

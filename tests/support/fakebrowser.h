@@ -47,7 +47,7 @@ public:
     double zoomFactor() const override { return zoom; }
     void setZoomFactor(double factor) override { zoom = factor; }
     void focusPage() override { calls << QStringLiteral("focusPage"); }
-    void placeInTabOrderAfter(QWidget *) override {}
+    void placeInTabOrderBefore(QWidget *) override {}
     void AskAboutDownloads(const QString &site, const QString &, std::function<void(bool)> answered) override
     {
         calls << QStringLiteral("AskAboutDownloads ") + site;
