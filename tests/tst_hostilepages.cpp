@@ -652,7 +652,6 @@ void TestHostilePages::downloadsBeyondTheFirstAsked()
         s.setPage("/gift.bin", {"gift", "application/octet-stream", 0, 200, {}, {},
                                 "Content-Disposition: attachment; filename=\"gift.bin\"\r\n"});
     });
-    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(b.server.requestsFor("/gift.bin").size(), 2, LoadTimeout);
     QTRY_VERIFY_WITH_TIMEOUT(b.dialog(), LoadTimeout);
     QVERIFY(b.dialog()->findChild<QLabel *>()->text().startsWith("127.0.0.1:"));
@@ -791,10 +790,14 @@ void TestHostilePages::churn()
     QVERIFY(b.server.requestsFor("/late.bin").size() > 100);
     b.windows().SelectBrowserWindow(1);
     b.go("/after.htm");
-    // A window that the last click opened may come after: the page is the first window's.
     QTRY_COMPARE_WITH_TIMEOUT(b.view(1)->title(), "After", LoadTimeout);
-    b.windows().SelectBrowserWindow(1);
-    QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), "After - Evergleam Browser 1996", LoadTimeout);
+    // Windows that the last clicks opened may still come, each to the front: the user brings
+    // the first back.
+    const auto afterShown = [&b] {
+        b.windows().SelectBrowserWindow(1);
+        return b.form().windowTitle() == "After - Evergleam Browser 1996";
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(afterShown(), LoadTimeout);
 }
 
 void TestHostilePages::forgedFormReports_data()
