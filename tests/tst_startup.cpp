@@ -168,10 +168,9 @@ void TestStartup::startsUp()
     QCOMPARE(fake.browsers.created.size(), 1);
     QCOMPARE(fake.browsers.created[0]->calls.filter("Navigate"),
              QStringList{"Navigate http://maker.test/products/evergleambrowser/startup-10.htm"});
-    // Shown and painted before the start page is asked for, and asked for once.
-    const qsizetype navigated = events.seen.indexOf("navigate http://maker.test/products/evergleambrowser/startup-10.htm");
-    QCOMPARE(events.seen.value(0), QStringLiteral("show"));
-    QVERIFY(events.seen.indexOf("paint") > 0 && events.seen.indexOf("paint") < navigated);
+    // Asked for once, as soon as the browser window exists: before the window is shown or painted.
+    QCOMPARE(events.seen.value(0), "navigate http://maker.test/products/evergleambrowser/startup-10.htm");
+    QCOMPARE(events.seen.value(1), QStringLiteral("show"));
     QCOMPARE(events.seen.filter("navigate").size(), 1);
     QVERIFY(startup.mainWindow()->isVisible());
     QCOMPARE(startup.globals().gSitesFilePath, GetWindowsDir() + "sites.evg");

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Serves bench/common/site (or the folder given as the argument) on 127.0.0.1 for the benchmarks.
 
-Prints the port it listens on, then one line "loaded SECONDS" (wall clock) for each request of
-/loaded, which the benchmark page sends from its onload handler."""
+Prints the port it listens on, then one line "requested SECONDS" (wall clock) for each request of
+the benchmark page itself and one line "loaded SECONDS" for each request of /loaded, which the
+benchmark page sends from its onload handler."""
 
 import functools
 import http.server
@@ -11,6 +12,7 @@ import sys
 import time
 
 SITE = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'site')
+PAGE = '/products/evergleambrowser/startup-10.htm'
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -21,6 +23,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.end_headers()
             print(f'loaded {stamp:.6f}', flush=True)
             return
+        if self.path.split('?')[0] == PAGE:
+            print(f'requested {time.time():.6f}', flush=True)
         super().do_GET()
 
     def log_message(self, *args):

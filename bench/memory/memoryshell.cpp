@@ -1,7 +1,8 @@
 // The program as src/main.cpp wires it, in July so that no reminder stops it, with COUNT
 // browser windows on the start page. Prints "ready WIDTHxHEIGHT" (the browser area) once every
 // window has loaded and the settle time has passed, then runs until it is killed; the driver
-// measures it meanwhile.
+// measures it meanwhile. With "asleep", the settle time starts only once every window but the
+// current one sleeps too (the driver shortens the sleep time in the settings).
 
 #include "../common/julyprogram.h"
 #include "browser/browserwindowset.h"
@@ -21,12 +22,13 @@ int main(int argc, char *argv[])
     RegisterEngineSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    const int count = argc == 3 ? QByteArray(argv[1]).toInt() : 0;
+    const int count = argc == 3 || argc == 4 ? QByteArray(argv[1]).toInt() : 0;
     if (count < 1) {
-        qWarning("usage: bench_memory_shell COUNT SETTLE_MS  (the page comes from EVERGLEAM_MAKER_SITE)");
+        qWarning("usage: bench_memory_shell COUNT SETTLE_MS [asleep]  (the page comes from EVERGLEAM_MAKER_SITE)");
         return 2;
     }
     const int settleMs = QByteArray(argv[2]).toInt();
+    const bool asleep = argc == 4 && QByteArray(argv[3]) == "asleep";
 
     JulyProgram program;
     if (!program.startup.Main())
@@ -57,6 +59,8 @@ int main(int argc, char *argv[])
             return;
         for (qint16 n = 1; n <= windows.gWindowSlots(); ++n) {
             if (windows.Browser(n)->Busy())
+                return;
+            if (asleep && n != windows.gCurBrowser() && windows.Browser(n)->lifecycle() == PageLifecycle::Active)
                 return;
         }
         poll.stop();

@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
 # Memory of the program (bench_memory_shell: its real wiring with a July clock, so no reminder)
-# and of bench_memory_minimal, each with 1, 5 and 20 windows on the same loopback page, on one
+# and of bench_memory_minimal, each with 1, 20 and 40 windows on the same loopback page, on one
 # Xvfb display with fresh user folders each run; the minimal views have the size of the
 # program's browser area. Summed over the program's process and all its descendant
 # QtWebEngineProcess processes: VmRSS from /proc/PID/status and Pss from /proc/PID/smaps_rollup,
-# measured once every page has loaded and SETTLE_MS (3000) have passed.
-# Usage: bench/memory/run.sh [RUNS]   (default 3, median reported; BUILD_DIR, SETTLE_MS, COUNTS)
+# measured once every page has loaded and SETTLE_MS (3000) have passed. "asleep" is the program
+# again with [Windows] SleepAfterSeconds=SLEEP_SECONDS (1) and LiveWindows=LIVE_WINDOWS (the
+# program's default unless given), measured once every window but the current one sleeps and
+# SETTLE_MS have passed.
+# Usage: bench/memory/run.sh [RUNS]   (default 3, median reported; BUILD_DIR, SETTLE_MS, COUNTS,
+# SLEEP_SECONDS, LIVE_WINDOWS)
 set -euo pipefail
 source "$(dirname "$0")/../common/lib.sh"
 
 runs=${1:-3}
 settle=${SETTLE_MS:-3000}
-counts=(${COUNTS:-1 5 20})
+counts=(${COUNTS:-1 20 40})
+sleep_seconds=${SLEEP_SECONDS:-1}
+live_windows=${LIVE_WINDOWS:+LiveWindows=$LIVE_WINDOWS}
 
 start_display
 start_server
@@ -24,10 +30,14 @@ import os
 import sys
 
 def field(path, name):
-    with open(path) as f:
-        for line in f:
-            if line.startswith(name + ':'):
-                return int(line.split()[1])
+    # A renderer may end while it is read (a discarded page's, in the asleep runs).
+    try:
+        with open(path) as f:
+            for line in f:
+                if line.startswith(name + ':'):
+                    return int(line.split()[1])
+    except OSError:
+        pass
     return 0
 
 pids = sys.argv[1:]
@@ -50,13 +60,17 @@ measure() {
     case $1 in
         minimal) launch "$bin/bench_memory_minimal" "$2" "$page" "$settle" "$area" ;;
         evergleam) launch "$bin/bench_memory_shell" "$2" "$settle" ;;
+        asleep)
+            printf '[Windows]\nSleepAfterSeconds=%s\n%s\n' "$sleep_seconds" "$live_windows" \
+                >"$home/config/Quillfern Software Evergleam Browser.ini"
+            launch "$bin/bench_memory_shell" "$2" "$settle" asleep ;;
     esac
     if ! wait_for_line "$home/log" '^ready' 600; then
         echo "$1 with $2 windows never got ready; its output:" >&2
         tail -n 5 "$home/log" >&2
         exit 1
     fi
-    [[ $1 == minimal ]] || area=$(awk '$1 == "ready" { print $2 }' "$home/log")
+    [[ $1 != evergleam ]] || area=$(awk '$1 == "ready" { print $2 }' "$home/log")
     read -r procs rss pss others < <(tree_memory "$pid")
     stop_tree "$pid"
     # The page's load reports are not needed here.
@@ -68,11 +82,12 @@ measure evergleam 1
 
 declare -A result
 echo "Memory after every page loaded + ${settle} ms, $runs runs each (median), browser area $area,"
+echo "asleep with SleepAfterSeconds=$sleep_seconds ${live_windows:-and the default LiveWindows},"
 echo "display $DISPLAY, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 for count in "${counts[@]}"; do
     for ((run = 1; run <= runs; ++run)); do
-        sides=(minimal evergleam)
-        ((run % 2)) || sides=(evergleam minimal)
+        sides=(minimal evergleam asleep)
+        ((run % 2)) || sides=(asleep evergleam minimal)
         line=
         for side in "${sides[@]}"; do
             measure "$side" "$count"
@@ -85,13 +100,19 @@ for count in "${counts[@]}"; do
 done
 
 echo
-printf '%-8s | %-22s | %-22s | %-13s\n' "" "minimal MiB" "evergleam MiB" "ratio"
-printf '%-8s | %6s %6s %8s | %6s %6s %8s | %6s %6s\n' windows RSS PSS processes RSS PSS processes RSS PSS
+printf '%-8s | %-22s | %-22s | %-22s | %-13s | %s\n' "" "minimal MiB" "evergleam MiB" "asleep MiB" "ratio" "asleep PSS /"
+printf '%-8s | %6s %6s %8s | %6s %6s %8s | %6s %6s %8s | %6s %6s | %s\n' windows RSS PSS processes RSS PSS processes \
+    RSS PSS processes RSS PSS "1 window"
+one=$(median ${result[evergleam,${counts[0]},pss]})
 for count in "${counts[@]}"; do
     mr=$(median ${result[minimal,$count,rss]}) mp=$(median ${result[minimal,$count,pss]})
     er=$(median ${result[evergleam,$count,rss]}) ep=$(median ${result[evergleam,$count,pss]})
-    awk -v c="$count" -v mr="$mr" -v mp="$mp" -v er="$er" -v ep="$ep" \
+    ar=$(median ${result[asleep,$count,rss]}) ap=$(median ${result[asleep,$count,pss]})
+    awk -v c="$count" -v mr="$mr" -v mp="$mp" -v er="$er" -v ep="$ep" -v ar="$ar" -v ap="$ap" -v one="$one" \
         -v mn="${result[minimal,$count,procs]}" -v en="${result[evergleam,$count,procs]}" \
-        'BEGIN { printf "%-8s | %6.1f %6.1f %8d | %6.1f %6.1f %8d | %6.3f %6.3f\n", c, mr, mp, mn, er, ep, en, er / mr, ep / mp }'
+        -v an="${result[asleep,$count,procs]}" \
+        'BEGIN { printf "%-8s | %6.1f %6.1f %8d | %6.1f %6.1f %8d | %6.1f %6.1f %8d | %6.3f %6.3f | %6.3f\n",
+                 c, mr, mp, mn, er, ep, en, ar, ap, an, er / mr, ep / mp, ap / one }'
 done
-echo "(goal: ratio at most 1.10 at 20 windows)   load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "(ratio: evergleam/minimal; the last column: asleep PSS against the program's PSS with ${counts[0]} window,"
+echo " goal at most 1.5 at 40 windows)   load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

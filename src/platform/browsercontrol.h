@@ -2,6 +2,7 @@
 
 #include "platform/download.h"
 #include "platform/pagefeatures.h"
+#include "platform/pagelifecycle.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -81,6 +82,16 @@ public:
     // answered follows once, true for yes.
     virtual void AskAboutDownloads(const QString &site, const QString &fileName,
                                    std::function<void(bool)> answered) = 0;
+    // A hidden instance's page can be put to sleep; it wakes when shown, as it was, with no
+    // event of a navigation, or when a page of another window turns to it. An instance that
+    // cannot sleep stays Active.
+    virtual PageLifecycle lifecycle() const { return PageLifecycle::Active; }
+    virtual void sleep(PageLifecycle) {}
+    // It plays sound, has a dialog or a sign-in box open, loads, or holds text typed into a form
+    // and not sent. Its downloads are the program's to know.
+    virtual bool mustStayAwake() const { return false; }
+    // The engine can bring the page back whole after a discard.
+    virtual bool mayDiscard() const { return false; }
 
 signals:
     // A navigation starts; frame navigations carry a non-empty TargetFrameName.
@@ -116,4 +127,6 @@ signals:
     // otherwise the user is asked over the page, and PermissionChosen tells the choice.
     void PermissionRequested(const QString &origin, PageFeatures features, PermissionAnswer *answer);
     void PermissionChosen(const QString &origin, PageFeatures features, bool allowed);
+    // A sleeping page woke while hidden: a page of another window turned to it.
+    void Woke();
 };

@@ -67,9 +67,19 @@
             return { body: params.toString(), contentType: 'application/x-www-form-urlencoded' };
         },
     };
+    // Text typed into the page, which a reload would lose, until a form is sent.
+    let edited = false;
+    document.addEventListener('input', (event) => {
+        if (!event.isTrusted || edited)
+            return;
+        edited = true;
+        report('formEdited', {});
+    }, true);
+
     window.addEventListener('formdata', (event) => {
         if (!event.isTrusted)
             return;
+        edited = false;
         const form = event.target;
         const encode = encoders[enctypeOf(form)] || encoders['application/x-www-form-urlencoded'];
         const encoded = encode(Array.from(event.formData.entries()));

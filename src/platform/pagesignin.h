@@ -34,6 +34,8 @@ public:
     void pageLeft();
     // Stop: the open box closes as Cancel does.
     void close();
+    // A box is open, or is to open again once the view is shown.
+    bool asking() const { return m_open || m_askWhenShown; }
     // A new document replaced the page: what the page that was asked for no longer matters, but
     // a refusal holds on.
     void documentChanged();

@@ -30,6 +30,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
+#include <algorithm>
+
 namespace {
 
 bool sameAddress(const QUrl &a, const QUrl &b)
@@ -92,14 +94,19 @@ WebEngineBrowser::WebEngineBrowser(WebEngine &engine, QWebEngineView *view)
     // The engine's menu for the page, with the program's own commands after it.
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_view, &QWidget::customContextMenuRequested, this, &WebEngineBrowser::showPageMenu);
-    connect(m_page, &QWebEnginePage::loadProgress, this,
-            [this](int progress) { emit ProgressChange(progress, ProgressMax); });
+    connect(m_page, &QWebEnginePage::loadProgress, this, [this](int progress) {
+        if (!quiet())
+            emit ProgressChange(progress, ProgressMax);
+    });
     connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
         m_interruption = Interruption::None;
         noteRenderer();
     });
     connect(m_page, &QWebEnginePage::loadFinished, this, &WebEngineBrowser::onLoadFinished);
-    connect(m_page, &QWebEnginePage::titleChanged, this, &BrowserControl::TitleChange);
+    connect(m_page, &QWebEnginePage::titleChanged, this, [this](const QString &title) {
+        if (!quiet())
+            emit TitleChange(title);
+    });
     // The engine's address is that of the page on screen: it changes when a page arrives or
     // moves within itself, never for a navigation that is only under way.
     connect(m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl &url) {
@@ -108,11 +115,14 @@ WebEngineBrowser::WebEngineBrowser(WebEngine &engine, QWebEngineView *view)
         m_watch->cancel();
         m_historyRequested = false;
         m_engine.storedData().noteVisit(url);
-        emit AddressChange(DisplayAddress(url), false);
+        if (!quiet())
+            emit AddressChange(DisplayAddress(url), false);
     });
     // The status bar shows the address of the link under the pointer, and nothing once it leaves.
-    connect(m_page, &QWebEnginePage::linkHovered, this,
-            [this](const QString &url) { emit StatusTextChange(DisplayAddress(QUrl(url))); });
+    connect(m_page, &QWebEnginePage::linkHovered, this, [this](const QString &url) {
+        if (!quiet())
+            emit StatusTextChange(DisplayAddress(QUrl(url)));
+    });
     connect(m_page->action(QWebEnginePage::Back), &QAction::changed, this,
             [this] { updateCommandState(CommandBack, QWebEnginePage::Back, m_backEnabled); });
     connect(m_page->action(QWebEnginePage::Forward), &QAction::changed, this,
@@ -174,8 +184,13 @@ void WebEngineBrowser::onNavigationRequest(const QUrl &url, QWebEnginePage::Navi
         m_askedFor.removeFirst();
     if (isMainFrame)
         m_mainTarget = url;
-    if (type == QWebEnginePage::NavigationTypeReload || type == QWebEnginePage::NavigationTypeRedirect)
+    if (type == QWebEnginePage::NavigationTypeReload || type == QWebEnginePage::NavigationTypeRedirect || m_quietWake)
         return;
+    // A frozen page that another window's page sends elsewhere wakes for it.
+    if (m_page->lifecycleState() == QWebEnginePage::LifecycleState::Frozen) {
+        m_page->setLifecycleState(QWebEnginePage::LifecycleState::Active);
+        emit Woke();
+    }
     // A certificate page takes the place of the navigation it tells about; seen again in the
     // history, it is a navigation to the address it stands for.
     const std::optional<CertificatePages::Problem> problem = isMainFrame
@@ -263,7 +278,12 @@ void WebEngineBrowser::onPageReport(const QJsonObject &report)
         m_dialogs->documentChanged();
         m_prompts->closeAll();
         m_signIn->documentChanged();
+        m_formEdited = false;
+    } else if (kind == QStringLiteral("formEdited")) {
+        m_formEdited = true;
     } else if (kind == QStringLiteral("frameLoaded")) {
+        if (m_quietWake)
+            return;
         const QUrl url(report.value(QStringLiteral("url")).toString());
         // A frame's first, empty document was never asked for.
         if (url.scheme() == QStringLiteral("about"))
@@ -273,6 +293,7 @@ void WebEngineBrowser::onPageReport(const QJsonObject &report)
         endNavigations(1);
         watchFrames();
     } else if (kind == QStringLiteral("formSubmitted")) {
+        m_formEdited = false;
         m_submittedForm = SubmittedFormFromReport(report);
     }
 }
@@ -288,6 +309,11 @@ void WebEngineBrowser::onLoadFinished(bool ok)
     if (m_firstDocumentHeld && !isFirstDocument(m_page->url())) {
         m_firstDocumentHeld = false;
         m_view->setVisible(m_visible && m_navigated);
+    }
+    if (m_quietWake) {
+        if (!m_page->isLoading() && !std::exchange(m_wakeAgain, false))
+            endQuietWake();
+        return;
     }
     if (ok)
         emit PageLoaded(m_page->url().toString());
@@ -348,6 +374,8 @@ void WebEngineBrowser::watchFrames()
 // CommandStateChange: whenever going back or forward becomes possible or impossible.
 void WebEngineBrowser::updateCommandState(int command, QWebEnginePage::WebAction action, bool &shown)
 {
+    if (quiet())
+        return;
     const bool enabled = m_page->action(action)->isEnabled();
     if (enabled == shown)
         return;
@@ -564,6 +592,18 @@ void WebEngineBrowser::onPermissionAnswered(const QUrl &origin, QWebEnginePage::
 // and any other window that shared the renderer loads its page again.
 void WebEngineBrowser::onRenderProcessTerminated()
 {
+    // A discarded page has no renderer to lose, and the end of the renderer a page had before
+    // its discard is no news once it has a live one again.
+    const bool formerRenderer = std::exchange(m_formerRendererEnding, false);
+    if (m_page->lifecycleState() == QWebEnginePage::LifecycleState::Discarded
+        || (formerRenderer && m_page->renderProcessPid() > 0))
+        return;
+    // Woken into that renderer as it ended: the page loads again, still quietly.
+    if (m_quietWake) {
+        m_wakeAgain = true;
+        QTimer::singleShot(0, this, [this] { m_page->QWebEnginePage::triggerAction(QWebEnginePage::Reload); });
+        return;
+    }
     const bool ended = m_engine.endedRenderer(m_rendererPid);
     m_rendererPid = 0;
     m_interruption = Interruption::Crashed;
@@ -639,6 +679,8 @@ void WebEngineBrowser::Navigate(const NavigationRequest &request)
 // not answer meanwhile, it is ended and the load is done again.
 void WebEngineBrowser::userLoads(const std::function<void()> &load)
 {
+    m_quietWake = false;
+    m_wakeAgain = false;
     m_dialogs->pageLeft();
     m_signIn->pageLeft();
     noteRenderer();
@@ -702,15 +744,18 @@ void WebEngineBrowser::RefreshBypassingCache()
     m_page->triggerAction(QWebEnginePage::ReloadAndBypassCache);
 }
 
-// Busy from the start of a load until nothing loads, frames included.
+// Busy from the start of a load until nothing loads, frames included. A page loading again
+// after a discard is not busy: it is where it was.
 bool WebEngineBrowser::Busy() const
 {
-    return m_page->isLoading() || m_openNavigations > 0;
+    return !m_quietWake && (m_page->isLoading() || m_openNavigations > 0);
 }
 
 void WebEngineBrowser::setVisible(bool visible)
 {
     m_visible = visible;
+    if (visible)
+        wakeQuietly();
     if (m_navigated)
         m_view->setVisible(visible && !m_firstDocumentHeld);
 }
@@ -834,4 +879,87 @@ void WebEngineBrowser::printToPdf(const QString &filePath, const QPageLayout &la
     }
     m_pdfDone = std::move(done);
     m_page->printToPdf(filePath, layout, ranges);
+}
+
+PageLifecycle WebEngineBrowser::lifecycle() const
+{
+    switch (m_page->lifecycleState()) {
+    case QWebEnginePage::LifecycleState::Active:
+        break;
+    case QWebEnginePage::LifecycleState::Frozen:
+        return PageLifecycle::Frozen;
+    case QWebEnginePage::LifecycleState::Discarded:
+        return PageLifecycle::Discarded;
+    }
+    return PageLifecycle::Active;
+}
+
+// Frozen first: the engine tells whether a page can be discarded (no form it used, no page of
+// another window that holds it) only once it is no longer active.
+void WebEngineBrowser::sleep(PageLifecycle state)
+{
+    if (m_visible || state == PageLifecycle::Active || mustStayAwake())
+        return;
+    if (m_page->lifecycleState() == QWebEnginePage::LifecycleState::Active)
+        m_page->setLifecycleState(QWebEnginePage::LifecycleState::Frozen);
+    if (state == PageLifecycle::Discarded && m_page->lifecycleState() == QWebEnginePage::LifecycleState::Frozen
+        && mayDiscard()) {
+        m_sleptTitle = m_page->title();
+        m_sleptUrl = m_page->url();
+        m_formerRendererEnding = true;
+        m_page->setLifecycleState(QWebEnginePage::LifecycleState::Discarded);
+    }
+}
+
+bool WebEngineBrowser::mustStayAwake() const
+{
+    return m_page->recentlyAudible() || dialogOpen() || m_signIn->asking() || m_page->isLoading()
+        || m_openNavigations > 0 || m_formEdited;
+}
+
+bool WebEngineBrowser::mayDiscard() const
+{
+    return m_page->lifecycleState() == QWebEnginePage::LifecycleState::Active
+        || m_page->recommendedState() == QWebEnginePage::LifecycleState::Discarded;
+}
+
+// The page's script dialogs, its sign-in boxes and its permission questions all open over the view.
+bool WebEngineBrowser::dialogOpen() const
+{
+    const QList<PageDialog *> dialogs = m_view->findChildren<PageDialog *>();
+    return std::any_of(dialogs.cbegin(), dialogs.cend(), [](const PageDialog *dialog) { return !dialog->isHidden(); });
+}
+
+bool WebEngineBrowser::quiet() const
+{
+    return m_quietWake || m_page->lifecycleState() != QWebEnginePage::LifecycleState::Active;
+}
+
+// Shown again: a frozen page goes on at once; a discarded one loads its page again, from the
+// cache where it can, without telling anyone of that load.
+void WebEngineBrowser::wakeQuietly()
+{
+    switch (m_page->lifecycleState()) {
+    case QWebEnginePage::LifecycleState::Active:
+        return;
+    case QWebEnginePage::LifecycleState::Discarded:
+        // A page that never had an address has nothing to load again.
+        m_quietWake = !m_sleptUrl.isEmpty();
+        break;
+    case QWebEnginePage::LifecycleState::Frozen:
+        break;
+    }
+    m_page->setLifecycleState(QWebEnginePage::LifecycleState::Active);
+}
+
+// The page is back; only what differs from what it showed before is news.
+void WebEngineBrowser::endQuietWake()
+{
+    m_quietWake = false;
+    if (m_page->title() != m_sleptTitle)
+        emit TitleChange(m_page->title());
+    if (m_page->url() != m_sleptUrl)
+        emit AddressChange(DisplayAddress(m_page->url()), false);
+    updateCommandState(CommandBack, QWebEnginePage::Back, m_backEnabled);
+    updateCommandState(CommandForward, QWebEnginePage::Forward, m_forwardEnabled);
 }

@@ -88,6 +88,10 @@ public:
     QString title() const override;
     void print(QPrinter *printer) override;
     void saveAs(const QString &filePath, SaveFormat format) override;
+    PageLifecycle lifecycle() const override;
+    void sleep(PageLifecycle state) override;
+    bool mustStayAwake() const override;
+    bool mayDiscard() const override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -116,6 +120,11 @@ private:
     void showViewOnceNavigated();
     void postFromPage(const QUrl &url, const QByteArray &body);
     void updateCommandState(int command, QWebEnginePage::WebAction action, bool &shown);
+    void wakeQuietly();
+    void endQuietWake();
+    // Asleep, or loading again after a discard: what the engine reports then is no news.
+    bool quiet() const;
+    bool dialogOpen() const;
 
     WebEngine &m_engine;
     QWebEngineView *m_view;
@@ -161,4 +170,15 @@ private:
     std::function<void()> m_afterLoad;
     // Told when the PDF being written is done.
     std::function<void(bool)> m_pdfDone;
+    // Text typed into the page and not sent.
+    bool m_formEdited = false;
+    // A discarded page loads again on waking; until it has, nothing of that load is reported.
+    bool m_quietWake = false;
+    // The renderer it woke into ended: the quiet load is done once more.
+    bool m_wakeAgain = false;
+    // Discarded, the page's renderer ends, and may tell so only once the page has woken.
+    bool m_formerRendererEnding = false;
+    // What the page showed when it was discarded.
+    QString m_sleptTitle;
+    QUrl m_sleptUrl;
 };

@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "browser/browserwindowset.h"
+#include "browser/sleepingwindows.h"
 #include "cards/cardchooser.h"
 #include "history/historythread.h"
 #include "history/startchoice.h"
@@ -17,8 +18,6 @@
 #include "shell/makersite.h"
 #include "shell/startuptexts.h"
 #include "window/formmain.h"
-
-#include <QCoreApplication>
 
 #include <algorithm>
 #include <memory>
@@ -69,6 +68,17 @@ bool Startup::Main(const QList<QUrl> &addresses)
     m_session = std::make_unique<WindowSession>(m_form->browserWindows(), *m_history, stateFile);
     m_history->start();
     m_form->musicBox().ProbeSequencer();
+    m_sleeping = std::make_unique<SleepingWindows>(m_form->browserWindows(),
+                                                   SleepingWindows::ReadSettings(m_platform.settings));
+    // Addresses from the command line: the first replaces the start page. It is asked for as soon
+    // as the first browser window exists, while the window draws itself; windows brought back
+    // bring their own pages.
+    if (!choice.restore) {
+        const QString first = addresses.isEmpty() ? StartPage(makerSite) : addresses.first().toString();
+        QObject::connect(
+            &m_form->browserWindows(), &BrowserWindowSet::browserCreated, m_form.get(),
+            [first](qint16, BrowserControl *browser) { browser->Navigate(first); }, Qt::SingleShotConnection);
+    }
     if (!m_form->DoInit()) {
         m_platform.messages.critical(StartupFailureText(makerSite));
         m_form->close();
@@ -76,8 +86,6 @@ bool Startup::Main(const QList<QUrl> &addresses)
     }
 
     m_form->show();
-    // The window is painted before the first page is requested.
-    QCoreApplication::processEvents();
     if (choice.restore) {
         restoreWindows(*previous, choice.message);
         // Written at once with the windows brought back, so that a start that ends before its
@@ -87,9 +95,6 @@ bool Startup::Main(const QList<QUrl> &addresses)
         return true;
     }
     m_session->begin(false, choice.earlyEnds);
-    // Addresses from the command line: the first replaces the start page.
-    const QString first = addresses.isEmpty() ? StartPage(makerSite) : addresses.first().toString();
-    m_form->browserWindows().currentBrowser()->Navigate(first);
     if (!choice.message.isEmpty())
         sayOverLoading(choice.message);
     openInNewWindows(addresses.mid(1), 1);

@@ -9,6 +9,7 @@
 
 class FormMain;
 class HistoryThread;
+class SleepingWindows;
 class WindowSession;
 struct Platform;
 struct WindowState;
@@ -52,4 +53,6 @@ private:
     std::unique_ptr<HistoryThread> m_history;
     std::unique_ptr<FormMain> m_form;
     std::unique_ptr<WindowSession> m_session;
+    // Puts the browser windows nobody looks at to sleep.
+    std::unique_ptr<SleepingWindows> m_sleeping;
 };

@@ -36,7 +36,6 @@
 #include "widgets/lightlayer.h"
 #include "widgets/lightoverlay.h"
 #include "widgets/picturebox.h"
-#include "widgets/rounding.h"
 #include "window/pictures.h"
 
 #include <QCloseEvent>
@@ -316,6 +315,7 @@ bool FormMain::DoInit()
     if (w == 0)
         return false;
     m_windows->placeOnBrowserArea(w);
+    DrawWindow();
     m_windows->SelectBrowserWindow(w);
     m_cards->LoadSiteCards();
     m_music->RestoreMusicState();
@@ -339,20 +339,17 @@ void FormMain::SetupWindow()
     WorkArea area;
     GetWorkArea(m_platform.screen, area);
     placeOuterFrame(QRect(area.Left, area.Top, area.Width, area.Height));
+    applyLayout(ComputeLayout(size(), m_platform.screen.screenSize().height()));
+}
+
+void FormMain::DrawWindow()
+{
+    WorkArea area;
+    GetWorkArea(m_platform.screen, area);
     // Every picture at the screen's density, read once, with the rest of the layout. A window
     // moved to a screen of another density shows them scaled until the next start.
     const qreal ratio = m_platform.screen.devicePixelRatio();
-    const QImage background = DrawWindowPictures(*this, ratio);
-
-    // The picture is stretched to the work area; what lies beyond the client area is never seen.
-    const QSize logical = QSize(area.Width, area.Height).expandedTo(size());
-    m_surface = QImage(DevicePixels(logical, ratio), QImage::Format_RGB32);
-    m_surface.setDevicePixelRatio(ratio);
-    QPainter painter(&m_surface);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRect(0, 0, area.Width, area.Height), background);
-
-    applyLayout(ComputeLayout(size(), m_platform.screen.screenSize().height()));
+    m_surface = WindowSurface(DrawWindowPictures(*this, ratio), QSize(area.Width, area.Height), size(), ratio);
     // Now that the background is painted and the strips are placed.
     m_bulbPainter->CaptureBulbBackgrounds();
     m_snow->SetUpSnow(m_layout);

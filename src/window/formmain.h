@@ -143,7 +143,11 @@ private:
     // Every control of the window in one fixed order, every element of every control array
     // included.
     QList<WindowControl> allControls() const;
+    // Places the window on the work area and lays it out.
     void SetupWindow();
+    // Draws every picture and the window's background, and what the layout takes from them; after
+    // the first browser window is made, whose page is on its way meanwhile.
+    void DrawWindow();
     void placeOuterFrame(const QRect &outer);
     void applyLayout(const WindowLayout &layout);
 

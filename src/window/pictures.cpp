@@ -2,8 +2,11 @@
 
 #include "widgets/lightcontrol.h"
 #include "widgets/picturebox.h"
+#include "widgets/rounding.h"
 #include "window/formmain.h"
 #include "window/svgpicture.h"
+
+#include <QPainter>
 
 namespace {
 
@@ -85,4 +88,16 @@ QImage DrawWindowPictures(FormMain &window, qreal ratio)
     window.ImgDragBulb->setPicture(DesignPicture(QStringLiteral("dragbulb"), ratio));
     window.ImgSnow[0]->setPicture(DesignPicture(QStringLiteral("snowflake"), ratio));
     return DesignStretchSource(QStringLiteral("background"), ratio);
+}
+
+QImage WindowSurface(const QImage &background, QSize workArea, QSize client, qreal ratio)
+{
+    QImage surface(DevicePixels(workArea.expandedTo(client), ratio), QImage::Format_RGB32);
+    surface.setDevicePixelRatio(ratio);
+    {
+        QPainter painter(&surface);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(QPoint(0, 0), workArea), background);
+    }
+    return surface;
 }

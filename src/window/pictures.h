@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QSize>
 #include <QString>
 
 class FormMain;
@@ -30,3 +31,6 @@ bool IsBuiltRatio(qreal ratio);
 // Gives every control of the window its pictures, and every persistent image its size, at a
 // device pixel ratio. The window's background comes back for the window to stretch to its area.
 QImage DrawWindowPictures(FormMain &window, qreal ratio);
+// What the window paints its background from: the background stretched to the work area, on
+// a surface that covers the client area too; what lies beyond the client area is never seen.
+QImage WindowSurface(const QImage &background, QSize workArea, QSize client, qreal ratio);
