@@ -62,8 +62,9 @@ void TestSleepPolicy::changes_data()
     QTest::newRow("frozen stays frozen") << W{shown(1), hidden(2, 50, Lifecycle::Frozen)} << C{};
     QTest::newRow("one of the most recent is never discarded")
         << W{shown(1), hidden(2, 500, Lifecycle::Frozen), hidden(3, 600, Lifecycle::Frozen)} << C{};
+    // Three live: none is discarded for their number.
     QTest::newRow("older ones are discarded at ten times the sleep time")
-        << W{shown(1), hidden(2, 20, Lifecycle::Frozen), hidden(3, 40, Lifecycle::Frozen),
+        << W{shown(1), hidden(2, 20, Lifecycle::Discarded), hidden(3, 40, Lifecycle::Discarded),
              hidden(4, 99, Lifecycle::Frozen), hidden(5, 100, Lifecycle::Frozen)}
         << C{discarded(5)};
     QTest::newRow("an awake old window goes straight to discarded")
@@ -73,20 +74,24 @@ void TestSleepPolicy::changes_data()
         << W{shown(1), hidden(2, 20, Lifecycle::Frozen), hidden(3, 40, Lifecycle::Frozen),
              hidden(4, 900, Lifecycle::Discarded)}
         << C{};
-    // Five awake: the two oldest are discarded at once; the other two are among the three most
+    // Five live: the two oldest are discarded at once; the other two are among the three most
     // recent.
-    QTest::newRow("too many awake: the oldest are discarded at once")
+    QTest::newRow("too many live: the oldest are discarded at once")
         << W{shown(1), hidden(2, 11), hidden(3, 12), hidden(4, 13), hidden(5, 14)}
         << C{discarded(5), discarded(4), frozen(3), frozen(2)};
     QTest::newRow("window numbers do not rank, hidden times do")
         << W{hidden(1, 14), hidden(2, 11), shown(3), hidden(4, 13), hidden(5, 12)}
         << C{discarded(1), discarded(4), frozen(5), frozen(2)};
-    QTest::newRow("not too many awake: frozen first, discarded later")
-        << W{shown(1), hidden(2, 11, Lifecycle::Frozen), hidden(3, 12, Lifecycle::Frozen), hidden(4, 13)}
+    QTest::newRow("not too many live: frozen first, discarded later")
+        << W{shown(1), hidden(2, 11, Lifecycle::Frozen), hidden(3, 30, Lifecycle::Discarded), hidden(4, 13)}
         << C{frozen(4)};
+    QTest::newRow("frozen windows are live: the oldest beyond the most recent is discarded at once")
+        << W{shown(1), hidden(2, 11, Lifecycle::Frozen), hidden(3, 12, Lifecycle::Frozen),
+             hidden(4, 13, Lifecycle::Frozen)}
+        << C{discarded(4)};
     QTest::newRow("a window kept awake never sleeps")
         << W{shown(1), kept(hidden(2, 5000)), hidden(3, 5000, Lifecycle::Frozen)} << C{};
-    QTest::newRow("a window kept awake counts as awake")
+    QTest::newRow("a window kept awake counts as live")
         << W{shown(1), kept(hidden(2, 1)), kept(hidden(3, 2)), kept(hidden(4, 3)), hidden(5, 10)}
         << C{discarded(5)};
     QTest::newRow("a window the engine would not discard is frozen instead")

@@ -7,7 +7,9 @@
 # measured once every page has loaded and SETTLE_MS (3000) have passed. "asleep" is the program
 # again with [Windows] SleepAfterSeconds=SLEEP_SECONDS (1) and LiveWindows=LIVE_WINDOWS (the
 # program's default unless given), measured once every window but the current one sleeps and
-# SETTLE_MS have passed.
+# SETTLE_MS have passed. "bare asleep" is bench_memory_minimal with its views put to sleep by the
+# engine's lifecycle states alone as the program's would be with LIVE_WINDOWS (default 8): what
+# the engine itself keeps of sleeping pages.
 # Usage: bench/memory/run.sh [RUNS]   (default 3, median reported; BUILD_DIR, SETTLE_MS, COUNTS,
 # SLEEP_SECONDS, LIVE_WINDOWS)
 set -euo pipefail
@@ -18,6 +20,7 @@ settle=${SETTLE_MS:-3000}
 counts=(${COUNTS:-1 20 40})
 sleep_seconds=${SLEEP_SECONDS:-1}
 live_windows=${LIVE_WINDOWS:+LiveWindows=$LIVE_WINDOWS}
+bare_live=${LIVE_WINDOWS:-8}
 
 start_display
 start_server
@@ -59,6 +62,7 @@ measure() {
     fresh_home
     case $1 in
         minimal) launch "$bin/bench_memory_minimal" "$2" "$page" "$settle" "$area" ;;
+        bare-asleep) launch "$bin/bench_memory_minimal" "$2" "$page" "$settle" "$area" asleep "$bare_live" ;;
         evergleam) launch "$bin/bench_memory_shell" "$2" "$settle" ;;
         asleep)
             printf '[Windows]\nSleepAfterSeconds=%s\n%s\n' "$sleep_seconds" "$live_windows" \
@@ -86,8 +90,8 @@ echo "asleep with SleepAfterSeconds=$sleep_seconds ${live_windows:-and the defau
 echo "display $DISPLAY, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 for count in "${counts[@]}"; do
     for ((run = 1; run <= runs; ++run)); do
-        sides=(minimal evergleam asleep)
-        ((run % 2)) || sides=(asleep evergleam minimal)
+        sides=(minimal evergleam asleep bare-asleep)
+        ((run % 2)) || sides=(bare-asleep asleep evergleam minimal)
         line=
         for side in "${sides[@]}"; do
             measure "$side" "$count"
@@ -100,19 +104,23 @@ for count in "${counts[@]}"; do
 done
 
 echo
-printf '%-8s | %-22s | %-22s | %-22s | %-13s | %s\n' "" "minimal MiB" "evergleam MiB" "asleep MiB" "ratio" "asleep PSS /"
-printf '%-8s | %6s %6s %8s | %6s %6s %8s | %6s %6s %8s | %6s %6s | %s\n' windows RSS PSS processes RSS PSS processes \
-    RSS PSS processes RSS PSS "1 window"
+printf '%-8s | %-22s | %-22s | %-22s | %-22s | %-13s | %s\n' "" "minimal MiB" "evergleam MiB" "asleep MiB" \
+    "bare asleep MiB" "ratio" "PSS / 1 window"
+printf '%-8s | %6s %6s %8s | %6s %6s %8s | %6s %6s %8s | %6s %6s %8s | %6s %6s | %6s %6s\n' windows RSS PSS processes \
+    RSS PSS processes RSS PSS processes RSS PSS processes RSS PSS asleep bare
 one=$(median ${result[evergleam,${counts[0]},pss]})
+bare_one=$(median ${result[minimal,${counts[0]},pss]})
 for count in "${counts[@]}"; do
     mr=$(median ${result[minimal,$count,rss]}) mp=$(median ${result[minimal,$count,pss]})
     er=$(median ${result[evergleam,$count,rss]}) ep=$(median ${result[evergleam,$count,pss]})
     ar=$(median ${result[asleep,$count,rss]}) ap=$(median ${result[asleep,$count,pss]})
-    awk -v c="$count" -v mr="$mr" -v mp="$mp" -v er="$er" -v ep="$ep" -v ar="$ar" -v ap="$ap" -v one="$one" \
-        -v mn="${result[minimal,$count,procs]}" -v en="${result[evergleam,$count,procs]}" \
-        -v an="${result[asleep,$count,procs]}" \
-        'BEGIN { printf "%-8s | %6.1f %6.1f %8d | %6.1f %6.1f %8d | %6.1f %6.1f %8d | %6.3f %6.3f | %6.3f\n",
-                 c, mr, mp, mn, er, ep, en, ar, ap, an, er / mr, ep / mp, ap / one }'
+    br=$(median ${result[bare-asleep,$count,rss]}) bp=$(median ${result[bare-asleep,$count,pss]})
+    awk -v c="$count" -v mr="$mr" -v mp="$mp" -v er="$er" -v ep="$ep" -v ar="$ar" -v ap="$ap" -v br="$br" -v bp="$bp" \
+        -v one="$one" -v bone="$bare_one" -v mn="${result[minimal,$count,procs]}" \
+        -v en="${result[evergleam,$count,procs]}" -v an="${result[asleep,$count,procs]}" \
+        -v bn="${result[bare-asleep,$count,procs]}" \
+        'BEGIN { printf "%-8s | %6.1f %6.1f %8d | %6.1f %6.1f %8d | %6.1f %6.1f %8d | %6.1f %6.1f %8d | %6.3f %6.3f | %6.3f %6.3f\n",
+                 c, mr, mp, mn, er, ep, en, ar, ap, an, br, bp, bn, er / mr, ep / mp, ap / one, bp / bone }'
 done
-echo "(ratio: evergleam/minimal; the last column: asleep PSS against the program's PSS with ${counts[0]} window,"
-echo " goal at most 1.5 at 40 windows)   load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "(ratio: evergleam/minimal; the last columns: asleep PSS against the program's PSS with ${counts[0]} window, and"
+echo " bare asleep against minimal with ${counts[0]}; goal at most 1.5 at 40 windows)   load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -5,6 +5,7 @@
 // with a sequencer that plays nothing.
 // Usage: bench_wake KIND RUNS   (the start page comes from EVERGLEAM_MAKER_SITE)
 
+#include "../common/eventwait.h"
 #include "../common/julyprogram.h"
 #include "browser/browserwindowset.h"
 #include "fakeplatform.h"
@@ -30,7 +31,7 @@ constexpr int TimeoutMs = 30000;
 
 bool waitFor(const std::function<bool()> &condition)
 {
-    return QTest::qWaitFor(condition, TimeoutMs);
+    return WaitInEventLoop(condition, TimeoutMs);
 }
 
 // What the screen shows of the browser area.
@@ -77,7 +78,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     // Whatever the page draws after its load is drawn by now.
-    QTest::qWait(1000);
+    RunEventLoopFor(1000);
     const QImage page = onScreen(form);
 
     bool processed = false;
@@ -109,7 +110,7 @@ int main(int argc, char *argv[])
         if (!waitFor([&] { return onScreen(form) != page; }))
             return 1;
         // The next run starts from a window hidden anew.
-        QTest::qWait(200);
+        RunEventLoopFor(200);
     }
     std::sort(times.begin(), times.end());
     const size_t n = times.size();

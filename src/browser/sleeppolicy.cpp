@@ -24,12 +24,13 @@ std::vector<SleepChange> SleepChangesDue(const std::vector<WindowSleepRecord> &w
 
     const qint64 freezeAfterMs = qint64(settings.SleepAfterSeconds) * 1000;
     const qint64 discardAfterMs = freezeAfterMs * SleepSettings::DiscardFactor;
-    qsizetype awake = std::count_if(windows.cbegin(), windows.cend(), [](const WindowSleepRecord &window) {
-        return window.state == PageLifecycle::Active;
+    // Live: with a renderer of its own, awake or frozen.
+    qsizetype live = std::count_if(windows.cbegin(), windows.cend(), [](const WindowSleepRecord &window) {
+        return window.state != PageLifecycle::Discarded;
     });
 
     std::vector<SleepChange> changes;
-    // Longest hidden first, so that while too many windows are awake the oldest go first.
+    // Longest hidden first, so that while too many windows are live the oldest go first.
     for (auto it = byRecency.crbegin(); it != byRecency.crend(); ++it) {
         const WindowSleepRecord &window = **it;
         if (!window.hiddenSinceMs || window.keepAwake)
@@ -39,15 +40,13 @@ std::vector<SleepChange> SleepChangesDue(const std::vector<WindowSleepRecord> &w
             continue;
         const bool recent = std::distance(it, byRecency.crend()) <= settings.LiveWindows;
         const bool discard = !recent && window.mayDiscard && window.state != PageLifecycle::Discarded
-            && (hiddenMs >= discardAfterMs || awake > settings.LiveWindows);
-        if (discard)
+            && (hiddenMs >= discardAfterMs || live > settings.LiveWindows);
+        if (discard) {
             changes.push_back(SleepChange{window.index, PageLifecycle::Discarded});
-        else if (window.state == PageLifecycle::Active)
+            --live;
+        } else if (window.state == PageLifecycle::Active) {
             changes.push_back(SleepChange{window.index, PageLifecycle::Frozen});
-        else
-            continue;
-        if (window.state == PageLifecycle::Active)
-            --awake;
+        }
     }
     return changes;
 }

@@ -8,8 +8,8 @@
 #include <vector>
 
 // When background windows are put to sleep: a window hidden for SleepAfterSeconds is frozen,
-// and discarded at ten times that, or at once while more than LiveWindows windows are awake;
-// the LiveWindows most recently shown are never discarded.
+// and discarded at ten times that, or at once while more than LiveWindows windows are live (not
+// discarded: awake or frozen); the LiveWindows most recently shown are never discarded.
 struct SleepSettings
 {
     static constexpr int DefaultLiveWindows = 8;
