@@ -42,6 +42,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QtConcurrent>
 #include <QTimer>
 #include <QWindow>
 
@@ -340,16 +341,18 @@ void FormMain::SetupWindow()
     GetWorkArea(m_platform.screen, area);
     placeOuterFrame(QRect(area.Left, area.Top, area.Width, area.Height));
     applyLayout(ComputeLayout(size(), m_platform.screen.screenSize().height()));
+    // Every picture at the screen's density, read once, with the rest of the layout: on another
+    // thread while the engine starts. A window moved to a screen of another density shows them
+    // scaled until the next start.
+    m_pictures = QtConcurrent::run(&LoadWindowPictures, m_platform.screen.devicePixelRatio(),
+                                   QSize(area.Width, area.Height), size());
 }
 
 void FormMain::DrawWindow()
 {
-    WorkArea area;
-    GetWorkArea(m_platform.screen, area);
-    // Every picture at the screen's density, read once, with the rest of the layout. A window
-    // moved to a screen of another density shows them scaled until the next start.
-    const qreal ratio = m_platform.screen.devicePixelRatio();
-    m_surface = WindowSurface(DrawWindowPictures(*this, ratio), QSize(area.Width, area.Height), size(), ratio);
+    const WindowPictures pictures = m_pictures.result();
+    ApplyWindowPictures(*this, pictures);
+    m_surface = pictures.surface;
     // Now that the background is painted and the strips are placed.
     m_bulbPainter->CaptureBulbBackgrounds();
     m_snow->SetUpSnow(m_layout);

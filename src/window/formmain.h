@@ -6,7 +6,9 @@
 #include "lights/bulbring.h"
 #include "lights/dragstate.h"
 #include "shell/layout.h"
+#include "window/pictures.h"
 
+#include <QFuture>
 #include <QImage>
 #include <QList>
 #include <QWidget>
@@ -145,8 +147,8 @@ private:
     QList<WindowControl> allControls() const;
     // Places the window on the work area and lays it out.
     void SetupWindow();
-    // Draws every picture and the window's background, and what the layout takes from them; after
-    // the first browser window is made, whose page is on its way meanwhile.
+    // Gives the controls their pictures and the window its background, and what the layout takes
+    // from them; after the first browser window is made, whose page is on its way meanwhile.
     void DrawWindow();
     void placeOuterFrame(const QRect &outer);
     void applyLayout(const WindowLayout &layout);
@@ -155,6 +157,8 @@ private:
     QString m_makerSiteAddress;
     LightLayer *m_lights;
     QImage m_surface;
+    // Made on another thread from SetupWindow on, for DrawWindow.
+    QFuture<WindowPictures> m_pictures;
     WindowLayout m_layout;
     BulbRing m_ring;
     DragState m_drag;

@@ -22,6 +22,24 @@ QImage builtImage(const QString &name, qreal ratio)
     return image;
 }
 
+// The pictures of the window's light controls, by name.
+constexpr const char *ControlPictures[] = {"goback",  "goforward", "stop",     "reload",   "version",
+                                           "musicoff", "musicon",  "dragbulb", "snowflake"};
+
+// The background stretched to the work area, on a surface that covers the client area too; what
+// lies beyond the client area is never seen.
+QImage windowSurface(const QImage &background, QSize workArea, QSize client, qreal ratio)
+{
+    QImage surface(DevicePixels(workArea.expandedTo(client), ratio), QImage::Format_RGB32);
+    surface.setDevicePixelRatio(ratio);
+    {
+        QPainter painter(&surface);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(QPoint(0, 0), workArea), background);
+    }
+    return surface;
+}
+
 } // namespace
 
 bool IsBuiltRatio(qreal ratio)
@@ -66,38 +84,41 @@ QIcon DesignWindowIcon(qreal ratio)
     return icon;
 }
 
-QImage DrawWindowPictures(FormMain &window, qreal ratio)
+WindowPictures LoadWindowPictures(qreal ratio, QSize workArea, QSize client)
 {
-    window.setWindowIcon(DesignWindowIcon(ratio));
-    for (PictureBox *box : window.findChildren<PictureBox *>())
-        box->setPixelRatio(ratio);
-    window.PicEditCard->setPicture(DesignImage(QStringLiteral("editcard"), ratio));
+    WindowPictures pictures;
+    pictures.ratio = ratio;
+    pictures.editCard = DesignImage(QStringLiteral("editcard"), ratio);
     for (int i = 0; i < CardDesigns; ++i)
-        window.ImgCardOrig[i]->setPicture(DesignPicture(QStringLiteral("card%1").arg(i + 1), ratio));
-    const BulbSheets sheets = DesignBulbSheets(ratio);
-    window.PicBulbColorArray->setPicture(sheets.colours);
-    window.PicBulbMaskArray->setPicture(sheets.masks);
-
-    window.ImgGoBack->setPicture(DesignPicture(QStringLiteral("goback"), ratio));
-    window.ImgGoForward->setPicture(DesignPicture(QStringLiteral("goforward"), ratio));
-    window.ImgStop->setPicture(DesignPicture(QStringLiteral("stop"), ratio));
-    window.ImgReload->setPicture(DesignPicture(QStringLiteral("reload"), ratio));
-    window.ImgVersion->setPicture(DesignPicture(QStringLiteral("version"), ratio));
-    window.ImgSound[0]->setPicture(DesignPicture(QStringLiteral("musicoff"), ratio));
-    window.ImgSound[1]->setPicture(DesignPicture(QStringLiteral("musicon"), ratio));
-    window.ImgDragBulb->setPicture(DesignPicture(QStringLiteral("dragbulb"), ratio));
-    window.ImgSnow[0]->setPicture(DesignPicture(QStringLiteral("snowflake"), ratio));
-    return DesignStretchSource(QStringLiteral("background"), ratio);
+        pictures.cards.append(DesignImage(QStringLiteral("card%1").arg(i + 1), ratio));
+    pictures.bulbs = DesignBulbSheets(ratio);
+    for (const char *name : ControlPictures)
+        pictures.controls.insert(QLatin1String(name), DesignImage(QLatin1String(name), ratio));
+    pictures.surface = windowSurface(DesignStretchSource(QStringLiteral("background"), ratio), workArea, client, ratio);
+    return pictures;
 }
 
-QImage WindowSurface(const QImage &background, QSize workArea, QSize client, qreal ratio)
+void ApplyWindowPictures(FormMain &window, const WindowPictures &pictures)
 {
-    QImage surface(DevicePixels(workArea.expandedTo(client), ratio), QImage::Format_RGB32);
-    surface.setDevicePixelRatio(ratio);
-    {
-        QPainter painter(&surface);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRect(QPoint(0, 0), workArea), background);
-    }
-    return surface;
+    window.setWindowIcon(DesignWindowIcon(pictures.ratio));
+    for (PictureBox *box : window.findChildren<PictureBox *>())
+        box->setPixelRatio(pictures.ratio);
+    window.PicEditCard->setPicture(pictures.editCard);
+    for (int i = 0; i < CardDesigns; ++i)
+        window.ImgCardOrig[i]->setPicture(QPixmap::fromImage(pictures.cards.value(i)));
+    window.PicBulbColorArray->setPicture(pictures.bulbs.colours);
+    window.PicBulbMaskArray->setPicture(pictures.bulbs.masks);
+
+    const auto picture = [&pictures](const char *name) {
+        return QPixmap::fromImage(pictures.controls.value(QLatin1String(name)));
+    };
+    window.ImgGoBack->setPicture(picture("goback"));
+    window.ImgGoForward->setPicture(picture("goforward"));
+    window.ImgStop->setPicture(picture("stop"));
+    window.ImgReload->setPicture(picture("reload"));
+    window.ImgVersion->setPicture(picture("version"));
+    window.ImgSound[0]->setPicture(picture("musicoff"));
+    window.ImgSound[1]->setPicture(picture("musicon"));
+    window.ImgDragBulb->setPicture(picture("dragbulb"));
+    window.ImgSnow[0]->setPicture(picture("snowflake"));
 }

@@ -2,8 +2,10 @@
 
 #include "lights/bulbsheets.h"
 
+#include <QHash>
 #include <QIcon>
 #include <QImage>
+#include <QList>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
@@ -28,9 +30,21 @@ QIcon DesignWindowIcon(qreal ratio = 1);
 // True for the ratios the build draws the pictures at.
 bool IsBuiltRatio(qreal ratio);
 
-// Gives every control of the window its pictures, and every persistent image its size, at a
-// device pixel ratio. The window's background comes back for the window to stretch to its area.
-QImage DrawWindowPictures(FormMain &window, qreal ratio);
-// What the window paints its background from: the background stretched to the work area, on
-// a surface that covers the client area too; what lies beyond the client area is never seen.
-QImage WindowSurface(const QImage &background, QSize workArea, QSize client, qreal ratio);
+// Every picture the window shows, at a device pixel ratio, each at the logical size the window
+// uses it, with the surface the window paints its background from: the background stretched to
+// the work area, on a surface that covers the client area too. Images only, so that another
+// thread can make them while the engine starts.
+struct WindowPictures
+{
+    qreal ratio = 1;
+    QImage editCard;
+    QList<QImage> cards;
+    BulbSheets bulbs;
+    // The light controls' pictures by name.
+    QHash<QString, QImage> controls;
+    QImage surface;
+};
+
+WindowPictures LoadWindowPictures(qreal ratio, QSize workArea, QSize client);
+// Gives every control of the window its pictures, and every persistent image its size.
+void ApplyWindowPictures(FormMain &window, const WindowPictures &pictures);
