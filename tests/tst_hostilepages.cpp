@@ -986,10 +986,17 @@ void TestHostilePages::signInLoop()
                   steps.check(b.server.requestsFor("/answer").size() == (pageStays ? 1 : 0), "the page went on");
                   b.go("/loop.htm");
               })
-        // The page that was left may ask once more before it goes; the new one asks anew.
+        // The page that was left may ask once more before it goes, and a box answered for it
+        // serves no request of the new page: the new one asks anew, until one is answered.
         .then([&] { return b.form().windowTitle().startsWith("Loop") && (box = signInBox(b)); },
               [&] { signIn(box, "elf", "cocoa"); })
-        .then([&] { return lastAnswer(b.server) == "0"; }, [&] { steps.check(!signInBox(b), "a box is left"); });
+        .then(
+            [&] {
+                if (PageDialog *again = signInBox(b))
+                    signIn(again, "elf", "cocoa");
+                return lastAnswer(b.server) == "0";
+            },
+            [&] { steps.check(!signInBox(b), "a box is left"); });
     steps.start();
     QTRY_VERIFY_WITH_TIMEOUT(steps.over(), 6 * LoadTimeout);
     QCOMPARE(steps.failure, QString());
