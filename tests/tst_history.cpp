@@ -321,8 +321,14 @@ void TestHistory::visitsWaitForTheDisk()
     QCOMPARE(store.unsavedCount(), 1);
     QCOMPARE(store.writeErrorText(), QStringLiteral("the disk is full"));
     QVERIFY(!store.recordVisit(QStringLiteral("https://later.test/"), QString(), Now, true));
-    QCOMPARE(store.unsavedCount(), 2);
+    QVERIFY(!store.recordVisit(QStringLiteral("https://removed.test/"), QString(), Now, true));
+    QVERIFY(!store.recordVisit(QStringLiteral("https://cleared.test/"), QString(), Now + Day, true));
+    QCOMPARE(store.unsavedCount(), 4);
     store.setTitle(QStringLiteral("https://later.test/"), QStringLiteral("Later"));
+    // What the user takes out of the history meanwhile stays out.
+    store.remove(QStringLiteral("https://removed.test/"));
+    store.clear(Now + Day);
+    QCOMPARE(store.unsavedCount(), 2);
 
     QSqlQuery(db).exec(QStringLiteral("PRAGMA max_page_count=1000000"));
     QVERIFY(store.writeUnsaved());

@@ -248,6 +248,8 @@ void VisitStore::setTitle(const QString &url, const QString &title)
 
 void VisitStore::remove(const QString &url)
 {
+    // What the user takes out of the history does not come back with the visits that waited.
+    std::erase_if(m_unsaved, [&url](const UnsavedVisit &visit) { return visit.url == url; });
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     db.transaction();
     run(db, QStringLiteral("DELETE FROM visits WHERE page IN (SELECT id FROM pages WHERE url = ?)"), {url});
@@ -257,6 +259,7 @@ void VisitStore::remove(const QString &url)
 
 void VisitStore::clear(qint64 since)
 {
+    std::erase_if(m_unsaved, [since](const UnsavedVisit &visit) { return since < 0 || visit.time >= since; });
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     db.transaction();
     if (since < 0) {
