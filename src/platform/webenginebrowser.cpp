@@ -6,6 +6,7 @@
 #include "platform/fullscreenview.h"
 #include "platform/pagedialog.h"
 #include "platform/pagedialogs.h"
+#include "platform/pdfdocument.h"
 #include "platform/pagesignin.h"
 #include "platform/permissionprompts.h"
 #include "platform/rendererwatch.h"
@@ -76,6 +77,7 @@ WebEngineBrowser::WebEngineBrowser(WebEngine &engine, QWebEngineView *view)
       m_prompts(new PermissionPrompts(view)),
       m_signIn(new PageSignIn(view)),
       m_page(new BrowserPage(engine.profile(), engine.reportToken(), engine.dialogToken(), *m_dialogs, view)),
+      m_pdf(new PdfDocument(*m_page, this)),
       m_watch(new RendererWatch(*m_page, engine, this))
 {
     m_view->hide();
@@ -120,8 +122,11 @@ WebEngineBrowser::WebEngineBrowser(WebEngine &engine, QWebEngineView *view)
     });
     // The status bar shows the address of the link under the pointer, and nothing once it leaves.
     connect(m_page, &QWebEnginePage::linkHovered, this, [this](const QString &url) {
-        if (!quiet())
+        // The engine tells of leaving a link also where no link was, after a PDF document has
+        // loaded among others: that would wipe out "Done".
+        if (!quiet() && (!url.isEmpty() || std::exchange(m_overLink, false)))
             emit StatusTextChange(DisplayAddress(QUrl(url)));
+        m_overLink = !url.isEmpty();
     });
     connect(m_page->action(QWebEnginePage::Back), &QAction::changed, this,
             [this] { updateCommandState(CommandBack, QWebEnginePage::Back, m_backEnabled); });
@@ -429,6 +434,10 @@ bool WebEngineBrowser::takeUserActivation()
 // The site is that of the page on screen; a window with none yet goes by the download's own.
 bool WebEngineBrowser::takePageSave(QWebEngineDownloadRequest *request)
 {
+    if (m_pdf->take(request))
+        return true;
+    if (!request->isSavePageDownload())
+        return false;
     const QString path = QDir(request->downloadDirectory()).filePath(request->downloadFileName());
     if (!m_pageSaves.removeOne(QDir::cleanPath(path)))
         return false;
@@ -850,6 +859,11 @@ QString WebEngineBrowser::title() const
 // asks for, it writes itself, text and all.
 void WebEngineBrowser::print(QPrinter *printer)
 {
+    // A PDF document prints as its own pages, not as a picture of the viewer around them.
+    if (m_pdf->isShown()) {
+        m_pdf->print(*printer, [this](bool ok) { emit PrintFinished(ok); });
+        return;
+    }
     if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
         printToPdf(printer->outputFileName(), printer->pageLayout(), printer->pageRanges(),
                    [this](bool ok) { emit PrintFinished(ok); });
@@ -858,8 +872,18 @@ void WebEngineBrowser::print(QPrinter *printer)
     m_view->print(printer);
 }
 
+bool WebEngineBrowser::showsPdf() const
+{
+    return m_pdf->isShown();
+}
+
 void WebEngineBrowser::saveAs(const QString &filePath, SaveFormat format)
 {
+    // A PDF document is saved as the file it is; the viewer around it is no page to save.
+    if (format == SaveFormat::CompleteHtml && m_pdf->isShown()) {
+        m_pdf->save(filePath, [this, filePath](bool ok) { emit SaveFinished(filePath, ok); });
+        return;
+    }
     if (format == SaveFormat::CompleteHtml) {
         m_pageSaves.append(QDir::cleanPath(filePath));
         m_page->save(filePath, QWebEngineDownloadRequest::CompleteHtmlSaveFormat);
@@ -947,6 +971,9 @@ void WebEngineBrowser::wakeQuietly()
         m_quietWake = !m_sleptUrl.isEmpty();
         break;
     case QWebEnginePage::LifecycleState::Frozen:
+        // The page is as it was when it finished; the window that shows it is made current
+        // only after this.
+        QMetaObject::invokeMethod(this, [this] { emit StatusTextChange(tr("Done")); }, Qt::QueuedConnection);
         break;
     }
     m_page->setLifecycleState(QWebEnginePage::LifecycleState::Active);
@@ -962,4 +989,5 @@ void WebEngineBrowser::endQuietWake()
         emit AddressChange(DisplayAddress(m_page->url()), false);
     updateCommandState(CommandBack, QWebEnginePage::Back, m_backEnabled);
     updateCommandState(CommandForward, QWebEnginePage::Forward, m_forwardEnabled);
+    emit StatusTextChange(tr("Done"));
 }

@@ -15,6 +15,7 @@
 class BrowserPage;
 class FullScreenView;
 class PageDialogs;
+class PdfDocument;
 class PermissionPrompts;
 class PageSignIn;
 class QJsonObject;
@@ -67,8 +68,9 @@ public:
     bool takeUserActivation();
     // Hands the download to the program as this page's.
     void offerDownload(Download *download, bool byUser);
-    // Takes the engine's save of this page that saveAs started, and reports it by SaveFinished;
-    // false when the save is not one of this instance's.
+    // Takes the engine's save of this page that saveAs started (or, for a PDF document, its
+    // download), and reports it by SaveFinished; false when the save is not one of this
+    // instance's.
     bool takePageSave(QWebEngineDownloadRequest *request);
     void AskAboutDownloads(const QString &site, const QString &fileName,
                            std::function<void(bool)> answered) override;
@@ -88,6 +90,7 @@ public:
     QString title() const override;
     void print(QPrinter *printer) override;
     void saveAs(const QString &filePath, SaveFormat format) override;
+    bool showsPdf() const override;
     PageLifecycle lifecycle() const override;
     void sleep(PageLifecycle state) override;
     bool mustStayAwake() const override;
@@ -132,6 +135,7 @@ private:
     PermissionPrompts *m_prompts;
     PageSignIn *m_signIn;
     BrowserPage *m_page;
+    PdfDocument *m_pdf;
     RendererWatch *m_watch;
     QPointer<FullScreenView> m_fullScreen;
     // What Tab moves to from the page.
@@ -172,6 +176,8 @@ private:
     std::function<void(bool)> m_pdfDone;
     // Text typed into the page and not sent.
     bool m_formEdited = false;
+    // The pointer is over a link whose address the status bar shows.
+    bool m_overLink = false;
     // A discarded page loads again on waking; until it has, nothing of that load is reported.
     bool m_quietWake = false;
     // The renderer it woke into ended: the quiet load is done once more.
