@@ -7,12 +7,12 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QUrl>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 QString SiteOf(const QUrl &origin)
