@@ -1,10 +1,12 @@
 #include "platform/webenginebrowser.h"
 
+#include "blocking/contentblocker.h"
 #include "platform/addresstext.h"
 #include "platform/displayaddress.h"
 #include "platform/browserpage.h"
 #include "platform/fullscreenview.h"
 #include "platform/pagedialog.h"
+#include "platform/pageblocking.h"
 #include "platform/pagedialogs.h"
 #include "platform/pagesignin.h"
 #include "platform/permissionprompts.h"
@@ -80,6 +82,8 @@ WebEngineBrowser::WebEngineBrowser(WebEngine &engine, QWebEngineView *view)
 {
     m_view->hide();
     m_view->setPage(m_page);
+    if (ContentBlocker *blocker = engine.contentBlocker())
+        m_blocking = new PageBlocking(m_page, *blocker, *this);
     m_framesQuiet.setSingleShot(true);
     m_framesQuiet.setInterval(FrameQuietMs);
 
@@ -531,6 +535,8 @@ void WebEngineBrowser::showPageMenu(const QPoint &pos)
     menu->addSeparator();
     menu->addAction(tr("Find..."), this, &BrowserControl::FindRequested);
     menu->addAction(tr("Downloads"), this, &BrowserControl::DownloadsRequested);
+    if (m_blocking)
+        m_blocking->addToMenu(menu);
     menu->popup(m_view->mapToGlobal(pos));
 }
 

@@ -13,6 +13,7 @@
 #include <optional>
 
 class BrowserPage;
+class PageBlocking;
 class FullScreenView;
 class PageDialogs;
 class PermissionPrompts;
@@ -130,6 +131,7 @@ private:
     QWebEngineView *m_view;
     PageDialogs *m_dialogs;
     PermissionPrompts *m_prompts;
+    PageBlocking *m_blocking = nullptr;
     PageSignIn *m_signIn;
     BrowserPage *m_page;
     RendererWatch *m_watch;
