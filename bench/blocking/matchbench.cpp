@@ -126,6 +126,14 @@ std::vector<Request> makeRequests(const QList<QByteArray> &servers, const QList<
     return requests;
 }
 
+// Processor time of this thread: what the work took, whatever else the machine was doing.
+double threadMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 double loadAverage()
 {
     QFile load(QStringLiteral("/proc/loadavg"));
@@ -155,6 +163,7 @@ int main(int argc, char *argv[])
     const long before = residentKiB();
     QElapsedTimer timer;
     timer.start();
+    double cpu = threadMs();
     FilterSet compiled;
     std::size_t network = 0, hiding = 0, skipped = 0;
     for (const QByteArray &text : texts) {
@@ -165,9 +174,10 @@ int main(int argc, char *argv[])
     }
     compiled.finish();
     const double compileMs = timer.nsecsElapsed() / 1e6;
+    const double compileCpuMs = threadMs() - cpu;
     std::printf("lists: %lld; network filters %zu, hiding rules %zu, left out %zu\n", qlonglong(paths.size()), network,
                 hiding, skipped);
-    std::printf("compile from text: %.1f ms\n", compileMs);
+    std::printf("compile from text: %.1f ms (processor %.1f ms)\n", compileMs, compileCpuMs);
 
     QTemporaryDir dir;
     const QString cachePath = dir.filePath(QStringLiteral("filters.bin"));
@@ -179,19 +189,26 @@ int main(int argc, char *argv[])
     cache.commit();
     std::printf("compact form: %.1f MiB, written in %.1f ms\n", form.size() / 1048576.0, timer.nsecsElapsed() / 1e6);
 
+    const long beforeLoad = residentKiB();
     timer.restart();
+    cpu = threadMs();
     QFile input(cachePath);
     input.open(QIODevice::ReadOnly);
-    const QByteArray bytes = input.readAll();
-    std::optional<FilterSet> loaded = FilterSet::decode(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    // Mapped, as the program reads it.
+    const uchar *bytes = input.map(0, input.size());
+    std::optional<FilterSet> loaded =
+        FilterSet::decode(std::string_view(reinterpret_cast<const char *>(bytes), std::size_t(input.size())));
     const double loadMs = timer.nsecsElapsed() / 1e6;
+    const double loadCpuMs = threadMs() - cpu;
+    const long loadedKiB = residentKiB() - beforeLoad;
     if (!loaded) {
         std::fprintf(stderr, "the compact form did not load\n");
         return 1;
     }
-    std::printf("load of the compact form: %.1f ms\n", loadMs);
-    std::printf("matcher memory: %.1f MiB counted; resident growth while compiling: %.1f MiB\n",
-                compiled.bytes() / 1048576.0, (residentKiB() - before) / 1024.0);
+    std::printf("load of the compact form: %.1f ms (processor %.1f ms)\n", loadMs, loadCpuMs);
+    std::printf("matcher memory: %.1f MiB counted; resident growth: %.1f MiB loading the compact form (its "
+                "bytes read included), %.1f MiB compiling from text\n",
+                compiled.bytes() / 1048576.0, loadedKiB / 1024.0, (beforeLoad - before) / 1024.0);
 
     QList<QByteArray> servers, sites;
     for (const QByteArray &text : texts)

@@ -21,8 +21,8 @@ void FilterIndex::build(std::vector<std::pair<std::uint64_t, std::uint32_t>> ent
     std::size_t keys = 0;
     for (std::size_t i = 0; i < entries.size(); ++i)
         keys += i == 0 || entries[i].first != entries[i - 1].first;
-    // At most half full, so that a search ends after a slot or two.
-    const std::size_t size = std::bit_ceil(std::max<std::size_t>(2 * keys, 8));
+    // At most four fifths full, so that a search ends after a few slots.
+    const std::size_t size = std::bit_ceil(std::max<std::size_t>(keys + keys / 4 + 1, 8));
     m_slots.assign(size, Slot());
     m_mask = size - 1;
     m_filters.clear();

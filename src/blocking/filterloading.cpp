@@ -23,13 +23,16 @@ QByteArray stampOf(const QStringList &files)
 std::shared_ptr<const FilterSet> readCache(const QString &path, const QByteArray &stamp)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly) || file.size() <= stamp.size())
         return nullptr;
-    const QByteArray bytes = file.readAll();
-    if (!bytes.startsWith(stamp + '\n'))
+    // Mapped rather than read: the form is copied once, into the filters.
+    const uchar *mapped = file.map(0, file.size());
+    if (!mapped)
         return nullptr;
-    const std::string_view form(bytes.constData() + stamp.size() + 1, std::size_t(bytes.size() - stamp.size() - 1));
-    std::optional<FilterSet> set = FilterSet::decode(form);
+    const std::string_view bytes(reinterpret_cast<const char *>(mapped), std::size_t(file.size()));
+    if (!bytes.starts_with(std::string_view(stamp.constData(), std::size_t(stamp.size()))) || bytes[stamp.size()] != '\n')
+        return nullptr;
+    std::optional<FilterSet> set = FilterSet::decode(bytes.substr(std::size_t(stamp.size()) + 1));
     return set ? std::make_shared<const FilterSet>(std::move(*set)) : nullptr;
 }
 
