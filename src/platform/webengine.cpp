@@ -158,11 +158,12 @@ void WebEngine::setNotificationPresenter(std::function<void(const PageNotificati
 void WebEngine::onDownloadRequested(QWebEngineDownloadRequest *request)
 {
     m_browsers.removeAll(nullptr);
+    // A page saved, or a PDF document saved as itself, is its browser's own.
+    for (WebEngineBrowser *browser : std::as_const(m_browsers)) {
+        if (browser->takePageSave(request))
+            return;
+    }
     if (request->isSavePageDownload()) {
-        for (WebEngineBrowser *browser : std::as_const(m_browsers)) {
-            if (browser->takePageSave(request))
-                return;
-        }
         request->cancel();
         return;
     }

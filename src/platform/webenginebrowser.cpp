@@ -63,6 +63,8 @@ void WebEngineBrowser::wire()
     connect(m_sleep, &PageSleep::AddressChange, this, &BrowserControl::AddressChange);
     connect(m_sleep, &PageSleep::Woke, this, &BrowserControl::Woke);
     connect(m_sleep, &PageSleep::wakeEnded, m_navigation, &NavigationEvents::updateCommands);
+    // Done, as after any page that finishes.
+    connect(m_sleep, &PageSleep::wakeEnded, this, [this] { emit StatusTextChange(tr("Done")); });
     connect(m_recovery, &RendererRecovery::navigationsCut, m_navigation, &NavigationEvents::endAll);
     connect(m_recovery, &RendererRecovery::StatusTextChange, this, &BrowserControl::StatusTextChange);
     connect(m_newWindows, &NewWindows::NewWindow, this, &BrowserControl::NewWindow);

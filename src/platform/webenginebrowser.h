@@ -69,6 +69,7 @@ public:
     QString title() const override { return m_page->title(); }
     void print(QPrinter *printer) override { m_printing->print(printer); }
     void saveAs(const QString &filePath, SaveFormat format) override { m_printing->saveAs(filePath, format); }
+    bool showsPdf() const override { return m_printing->showsPdf(); }
     PageLifecycle lifecycle() const override { return m_sleep->lifecycle(); }
     void sleep(PageLifecycle state) override;
     bool mustStayAwake() const override;

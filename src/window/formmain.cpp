@@ -35,6 +35,7 @@
 #include "window/accessiblecontrols.h"
 #include "window/design.h"
 #include "window/fonts.h"
+#include "widgets/focusmark.h"
 #include "widgets/lightcontrol.h"
 #include "widgets/lightlayer.h"
 #include "widgets/lightoverlay.h"
@@ -95,7 +96,8 @@ void FormMain::createControls(const QString &makerSiteAddress)
 
     PicStatusBar = new PictureBox(QStringLiteral("PicStatusBar"), Design::PicStatusBar, this, true);
     PicStatusBar->setBackColor(Design::Green);
-    PicStatusBar->setForeColor(Qt::black);
+    // White: black on the bar's green is too faint to read easily.
+    PicStatusBar->setForeColor(Qt::white);
     PicStatusBar->setFont(DesignFont(Design::ComicSans, Design::StatusBarPoints));
     // Disabled: the pointer over it belongs to the window.
     PicStatusBar->setEnabled(false);
@@ -107,6 +109,8 @@ void FormMain::createControls(const QString &makerSiteAddress)
     ListBrowsers = new QListWidget(this);
     ListBrowsers->setObjectName(QStringLiteral("ListBrowsers"));
     ListBrowsers->setGeometry(Design::ListBrowsers);
+    // The gold ring of the bulbs and cards shows which of the two has the keyboard.
+    new FocusMark(*this, {EditUrl, ListBrowsers});
 
     PicEditCard = new PictureBox(QStringLiteral("PicEditCard"), Design::PicEditCard, this, true);
     PicEditCard->hide();
@@ -314,6 +318,7 @@ void FormMain::attachHistory(HistoryThread &history)
     connect(completion, &AddressCompletion::chosen, recorder, &VisitRecorder::addressEntered);
     connect(completion, &AddressCompletion::chosen, m_navigation, &Navigation::AddressEntered);
     connect(m_windows, &BrowserWindowSet::currentChanged, completion, &AddressCompletion::close);
+    connect(m_findBar, &FindBar::opened, completion, &AddressCompletion::close);
     connect(&history, &HistoryThread::problem, this, &FormMain::SetStatusBarText);
     m_clearing->add(history);
 }
