@@ -358,7 +358,7 @@ void TestBlocking::neverBlocked_data()
     QTest::newRow("a page's request") << QUrl("https://ads.example/a.js") << page << RequestType::Script << false
                                       << true;
     QTest::newRow("a request of no page") << QUrl("https://ads.example/a.js") << QUrl() << RequestType::Other
-                                          << false << true;
+                                          << false << false;
     QTest::newRow("typed or clicked") << QUrl("https://ads.example/") << QUrl("https://ads.example/")
                                       << RequestType::Document << true << false;
     QTest::newRow("typed, document filter") << QUrl("https://popunder.example/") << QUrl("https://popunder.example/")

@@ -98,8 +98,8 @@ bool ContentBlocker::blocks(const QUrl &url, const QUrl &pageUrl, RequestType ty
         if (userAsked)
             return false;
     }
-    const bool pageless = pageUrl.isEmpty();
-    if (!isWeb(url) || (!pageless && !applies(pageUrl)) || !m_settings.enabled)
+    // A request of no page is the program's own: a link saved from a page's menu, say.
+    if (!isWeb(url) || pageUrl.isEmpty() || !applies(pageUrl))
         return false;
     const FilterSet *set = filters();
     if (!set)
@@ -110,8 +110,7 @@ bool ContentBlocker::blocks(const QUrl &url, const QUrl &pageUrl, RequestType ty
                                               std::string_view(page.constData(), std::size_t(page.size())), type);
     if (verdict.decision != NetworkVerdict::Decision::Block)
         return false;
-    if (!pageless)
-        ++m_blocked[pageKey(pageUrl)];
+    ++m_blocked[pageKey(pageUrl)];
     return true;
 }
 

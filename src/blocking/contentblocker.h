@@ -31,7 +31,7 @@ public:
 
     // Whether to stop a request for url, made for the page at pageUrl. A page the user asked
     // for (typed, clicked, reloaded) is never stopped; any other is only by a filter for
-    // documents. Only the web's own addresses are subject to the filters.
+    // documents. Only the web's own addresses, asked for by pages, are subject to the filters.
     bool blocks(const QUrl &url, const QUrl &pageUrl, RequestType type, bool userAsked);
     // What to hide on the page, as a style sheet; empty where nothing is.
     QString styleSheet(const QUrl &pageUrl);

@@ -4,9 +4,7 @@
 
 #include <algorithm>
 
-namespace {
-
-std::string lowerCase(std::string_view text)
+std::string LowerCase(std::string_view text)
 {
     std::string lower(text);
     for (char &c : lower) {
@@ -15,8 +13,6 @@ std::string lowerCase(std::string_view text)
     }
     return lower;
 }
-
-} // namespace
 
 std::uint64_t TokenHash(std::string_view token)
 {
@@ -47,14 +43,14 @@ void FindHost(std::string_view url, std::size_t &begin, std::size_t &end)
 }
 
 FilterRequest::FilterRequest(std::string_view url, std::string_view pageUrl, RequestType type)
-    : m_url(lowerCase(url)), m_urlAsGiven(url), m_type(type)
+    : m_url(LowerCase(url)), m_urlAsGiven(url), m_type(type)
 {
     FindHost(m_url, m_hostBegin, m_hostEnd);
     if (!pageUrl.empty()) {
         std::size_t begin = 0;
         std::size_t end = 0;
         FindHost(pageUrl, begin, end);
-        m_pageHost = lowerCase(pageUrl.substr(begin, end - begin));
+        m_pageHost = LowerCase(pageUrl.substr(begin, end - begin));
     }
     m_tokens.reserve(32);
     ForEachToken(m_url, [this](std::size_t begin, std::size_t end) {

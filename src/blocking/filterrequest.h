@@ -50,6 +50,9 @@ inline bool IsTokenChar(char c)
 
 std::uint64_t TokenHash(std::string_view token);
 
+// Addresses and patterns compare in lower case; only ASCII letters have another.
+std::string LowerCase(std::string_view text);
+
 // Every token of a text: each maximal run of token characters, hashed.
 template<typename Found>
 void ForEachToken(std::string_view text, Found found)

@@ -62,14 +62,6 @@ Options readOptions(std::string_view text)
     return options;
 }
 
-void lowerCase(std::string &text, std::size_t from)
-{
-    for (std::size_t i = from; i < text.size(); ++i) {
-        if (text[i] >= 'A' && text[i] <= 'Z')
-            text[i] = char(text[i] - 'A' + 'a');
-    }
-}
-
 } // namespace
 
 ParsedNetworkFilter ParseNetworkFilter(std::string_view line, std::string &texts, std::vector<DomainEntry> &domains)
@@ -138,9 +130,7 @@ ParsedNetworkFilter ParseNetworkFilter(std::string_view line, std::string &texts
 
     filter.text = std::uint32_t(texts.size());
     filter.textLength = std::uint16_t(line.size());
-    texts.append(line);
-    if (!filter.has(NetworkFilter::MatchCase))
-        lowerCase(texts, filter.text);
+    texts.append(filter.has(NetworkFilter::MatchCase) ? std::string(line) : LowerCase(line));
     filter.pattern = filter.text + std::uint32_t(pattern.data() - line.data());
     filter.patternLength = std::uint16_t(pattern.size());
     const std::string_view storedPattern = std::string_view(texts).substr(filter.pattern, filter.patternLength);

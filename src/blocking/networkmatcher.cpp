@@ -18,22 +18,12 @@ constexpr std::uint32_t CommonTokenWeight = 1u << 20;
 // Regular expressions that backtrack without end give up after this many steps.
 constexpr int RegexStepsMax = 100000;
 
-std::string lowerCase(std::string_view text)
-{
-    std::string lower(text);
-    for (char &c : lower) {
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    }
-    return lower;
-}
-
 // The tokens of a pattern that an address it matches must hold whole: those not touching a "*"
 // nor an unanchored end.
 std::vector<std::uint64_t> patternTokens(std::string_view pattern, bool anchoredStart, bool anchoredEnd)
 {
     std::vector<std::uint64_t> tokens;
-    const std::string lower = lowerCase(pattern);
+    const std::string lower = LowerCase(pattern);
     ForEachToken(lower, [&](std::size_t begin, std::size_t end) {
         const bool left = begin == 0 ? anchoredStart : lower[begin - 1] != '*';
         const bool right = end == lower.size() ? anchoredEnd : lower[end] != '*';
@@ -108,7 +98,7 @@ std::string RegexLiteral(std::string_view regex)
         i = next - 1;
     }
     endRun();
-    return lowerCase(best);
+    return LowerCase(best);
 }
 
 std::string NetworkMatcher::add(std::string_view line)
