@@ -14,8 +14,9 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgl-dev
 # over AT-SPI on a session bus of its own.
 TEST_PACKAGES=(fluidsynth xvfb xdotool desktop-file-utils appstream openssl poppler-utils
                dbus-daemon at-spi2-core)
-# CPack finds the package's dependencies with dpkg-shlibdeps, which needs file.
-PACKAGE_PACKAGES=(dpkg-dev file)
+# CPack finds the package's dependencies with dpkg-shlibdeps, which needs file; lintian checks
+# the package it makes.
+PACKAGE_PACKAGES=(dpkg-dev file lintian)
 
 # Installs the Debian packages given that are not installed yet; nothing when all are.
 install_packages() {
