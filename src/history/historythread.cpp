@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSemaphore>
 
 namespace {
 
@@ -44,6 +45,16 @@ public:
     void close() { m_store.reset(); }
     VisitStore *store() { return m_store.get(); }
 
+    void drain(HistoryQueue &queue)
+    {
+        while (std::optional<HistoryQueue::Job> job = queue.take()) {
+            if (job->work)
+                job->work();
+            else if (m_store)
+                m_store->setTitle(job->url, job->title);
+        }
+    }
+
 private:
     QString m_path;
     std::unique_ptr<VisitStore> m_store;
@@ -64,6 +75,7 @@ HistoryThread::~HistoryThread()
         delete m_worker;
         return;
     }
+    finish();
     HistoryWorker *worker = m_worker;
     QMetaObject::invokeMethod(worker, [worker] { worker->close(); }, Qt::BlockingQueuedConnection);
     m_thread.quit();
@@ -82,10 +94,23 @@ void HistoryThread::start()
     });
 }
 
+void HistoryThread::post(std::function<void()> work)
+{
+    wake(m_queue.add(std::move(work)));
+}
+
+void HistoryThread::wake(bool needed)
+{
+    if (!needed)
+        return;
+    HistoryWorker *worker = m_worker;
+    QMetaObject::invokeMethod(worker, [worker, queue = &m_queue] { worker->drain(*queue); });
+}
+
 void HistoryThread::recordVisit(const QString &url, const QString &title, bool typed)
 {
     HistoryWorker *worker = m_worker;
-    QMetaObject::invokeMethod(worker, [worker, url, title, typed, time = now()] {
+    post([worker, url, title, typed, time = now()] {
         if (VisitStore *store = worker->store())
             store->recordVisit(url, title, time, typed);
     });
@@ -93,17 +118,13 @@ void HistoryThread::recordVisit(const QString &url, const QString &title, bool t
 
 void HistoryThread::setTitle(const QString &url, const QString &title)
 {
-    HistoryWorker *worker = m_worker;
-    QMetaObject::invokeMethod(worker, [worker, url, title] {
-        if (VisitStore *store = worker->store())
-            store->setTitle(url, title);
-    });
+    wake(m_queue.addTitle(url, title));
 }
 
 void HistoryThread::remove(const QString &url)
 {
     HistoryWorker *worker = m_worker;
-    QMetaObject::invokeMethod(worker, [worker, url] {
+    post([worker, url] {
         if (VisitStore *store = worker->store())
             store->remove(url);
     });
@@ -120,7 +141,7 @@ void HistoryThread::clear(BrowsingDataKinds kinds, const QDateTime &since)
         return;
     const qint64 from = since.isValid() ? since.toSecsSinceEpoch() : -1;
     HistoryWorker *worker = m_worker;
-    QMetaObject::invokeMethod(worker, [worker, from] {
+    post([worker, from] {
         if (VisitStore *store = worker->store())
             store->clear(from);
     });
@@ -130,7 +151,7 @@ void HistoryThread::complete(const QString &typed)
 {
     const quint64 query = ++*m_latestQuery;
     HistoryWorker *worker = m_worker;
-    QMetaObject::invokeMethod(worker, [this, worker, typed, query, latest = m_latestQuery] {
+    post([this, worker, typed, query, latest = m_latestQuery] {
         // Text typed since makes this query's answer useless: it is skipped.
         VisitStore *store = worker->store();
         if (!store || query != latest->load())
@@ -142,7 +163,7 @@ void HistoryThread::complete(const QString &typed)
 
 void HistoryThread::writeWindowState(const QString &path, const WindowState &state)
 {
-    QMetaObject::invokeMethod(m_worker, [path, state] {
+    post([path, state] {
         QSaveFile file(path);
         if (file.open(QIODevice::WriteOnly)) {
             file.write(EncodeWindowState(state));
@@ -151,8 +172,16 @@ void HistoryThread::writeWindowState(const QString &path, const WindowState &sta
     });
 }
 
+// A page that renames itself without end must not hold the program's end: what is left of its
+// titles after a second goes, and only the rest is waited for.
 void HistoryThread::finish()
 {
-    if (m_thread.isRunning())
-        QMetaObject::invokeMethod(m_worker, [] {}, Qt::BlockingQueuedConnection);
+    if (!m_thread.isRunning())
+        return;
+    auto done = std::make_shared<QSemaphore>();
+    post([done] { done->release(); });
+    if (done->tryAcquire(1, EndWaitMs))
+        return;
+    m_queue.dropTitles();
+    done->acquire();
 }
