@@ -3,11 +3,13 @@
 #include "browser/keycommands.h"
 #include "browser/windowkeys.h"
 #include "downloads/downloads.h"
+#include "downloads/runnablefiles.h"
 #include "platform/desktopfiles.h"
 
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
@@ -54,7 +56,7 @@ int percentOf(const DownloadEntry &entry)
 } // namespace
 
 DownloadsPanel::DownloadsPanel(Downloads &downloads, DesktopFiles &files, QWidget *parent)
-    : QDialog(parent), m_downloads(downloads), m_files(files), m_list(new QTreeWidget)
+    : QDialog(parent), m_downloads(downloads), m_files(files), m_list(new QTreeWidget), m_why(new QLabel)
 {
     setObjectName(QStringLiteral("DownloadsPanel"));
     setWindowTitle(tr("Downloads"));
@@ -79,6 +81,9 @@ DownloadsPanel::DownloadsPanel(Downloads &downloads, DesktopFiles &files, QWidge
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list);
+    m_why->setWordWrap(true);
+    m_why->hide();
+    layout->addWidget(m_why);
     layout->addWidget(buttons);
     resize(640, 320);
 
@@ -152,8 +157,16 @@ void DownloadsPanel::selected()
     const DownloadEntry entry = any ? m_downloads.entry(row) : DownloadEntry{};
     m_cancel->setEnabled(any && entry.running());
     const bool saved = any && entry.state == DownloadEntry::State::Saved && QFileInfo::exists(entry.filePath());
-    m_open->setEnabled(saved);
+    const QString why = saved ? WhyItRuns(TraitsOf(entry.filePath())) : QString();
+    m_open->setEnabled(saved && why.isEmpty());
     m_show->setEnabled(saved);
+    m_why->setText(why.isEmpty() ? QString() : tr("%1 is not opened from here: %2. Show in folder shows it.").arg(entry.name, why));
+    m_why->setVisible(!why.isEmpty());
+}
+
+QString DownloadsPanel::notOpened() const
+{
+    return m_why->text();
 }
 
 void DownloadsPanel::cancelSelected()
@@ -162,8 +175,10 @@ void DownloadsPanel::cancelSelected()
         m_downloads.cancel(row);
 }
 
+// Asked again as it opens: the file may have changed since it was selected.
 void DownloadsPanel::openSelected()
 {
+    selected();
     if (m_open->isEnabled())
         m_files.open(m_downloads.entry(selectedRow()).filePath());
 }

@@ -58,6 +58,8 @@ PageDialog::PageDialog(Kind kind, const QString &site, const QString &message, c
         title = tr("Sign in to %1").arg(site);
     else if (kind == Kind::Downloads)
         title = tr("%1 wants to save several files").arg(site);
+    else if (kind == Kind::Notifications)
+        title = tr("%1 sends many notifications").arg(site);
     auto *heading = new QLabel(title);
     heading->setWordWrap(true);
     heading->setTextFormat(Qt::PlainText);
@@ -99,7 +101,7 @@ PageDialog::PageDialog(Kind kind, const QString &site, const QString &message, c
     if (kind == Kind::Leave) {
         ok = buttons->addButton(tr("Leave"), QDialogButtonBox::AcceptRole);
         buttons->addButton(tr("Stay"), QDialogButtonBox::RejectRole);
-    } else if (kind == Kind::Permission || kind == Kind::Downloads) {
+    } else if (kind == Kind::Permission || kind == Kind::Downloads || kind == Kind::Notifications) {
         ok = buttons->addButton(tr("Allow"), QDialogButtonBox::AcceptRole);
         cancel = buttons->addButton(tr("Block"), QDialogButtonBox::RejectRole);
     } else {

@@ -20,7 +20,7 @@ class PageDialog : public QFrame
 {
     Q_OBJECT
 public:
-    enum class Kind { Alert, Confirm, Prompt, Leave, Permission, SignIn, Downloads };
+    enum class Kind { Alert, Confirm, Prompt, Leave, Permission, SignIn, Downloads, Notifications };
 
     static constexpr int MaxWidth = 440;
     static constexpr int Margin = 16;

@@ -9,6 +9,8 @@
 #include "platform/pagesignin.h"
 #include "platform/permissionprompts.h"
 #include "platform/rendererwatch.h"
+#include "platform/titlerate.h"
+#include "platform/webenginecertificates.h"
 #include "platform/webengine.h"
 
 #include <QAction>
@@ -76,7 +78,8 @@ WebEngineBrowser::WebEngineBrowser(WebEngine &engine, QWebEngineView *view)
       m_prompts(new PermissionPrompts(view)),
       m_signIn(new PageSignIn(view)),
       m_page(new BrowserPage(engine.profile(), engine.reportToken(), engine.dialogToken(), *m_dialogs, view)),
-      m_watch(new RendererWatch(*m_page, engine, this))
+      m_watch(new RendererWatch(*m_page, engine, this)),
+      m_titleRate(new TitleRate(this))
 {
     m_view->hide();
     m_view->setPage(m_page);
@@ -104,6 +107,10 @@ WebEngineBrowser::WebEngineBrowser(WebEngine &engine, QWebEngineView *view)
     });
     connect(m_page, &QWebEnginePage::loadFinished, this, &WebEngineBrowser::onLoadFinished);
     connect(m_page, &QWebEnginePage::titleChanged, this, [this](const QString &title) {
+        if (!quiet())
+            m_titleRate->offer(title);
+    });
+    connect(m_titleRate, &TitleRate::passed, this, [this](const QString &title) {
         if (!quiet())
             emit TitleChange(title);
     });
@@ -202,6 +209,8 @@ void WebEngineBrowser::onNavigationRequest(const QUrl &url, QWebEnginePage::Navi
     bool byUser = false;
     if (isMainFrame) {
         m_signIn->pageLeft();
+        // A title the page left gets to its bulb no more.
+        m_titleRate->drop();
         if (m_requested && sameAddress(addressOf(m_requested->URL), url)) {
             request = *m_requested;
             byUser = true;
@@ -321,7 +330,7 @@ void WebEngineBrowser::onLoadFinished(bool ok)
         emit NavigateComplete(DisplayAddress(m_page->url()));
         // The engine tells a title only when it changes: a page visited again would otherwise
         // leave the bulb of its visit without one.
-        emit TitleChange(m_page->title());
+        m_titleRate->pass(m_page->title());
     }
     if (ok) {
         emit StatusTextChange(tr("Done"));
@@ -412,9 +421,13 @@ WebEngineBrowser::Claim WebEngineBrowser::claimDownload(const QUrl &url)
     if (asked < 0)
         return Claim::None;
     const bool byUser = m_askedFor.takeAt(asked).second;
-    if (m_frameNavigations.removeOne(url) && !m_page->isLoading()) {
-        endNavigations(1);
-        watchFrames();
+    if (m_frameNavigations.removeOne(url)) {
+        if (!m_page->isLoading()) {
+            endNavigations(1);
+            watchFrames();
+        }
+    } else if (url == m_mainTarget) {
+        emit NavigationDownloaded(DisplayAddress(url));
     }
     return byUser ? Claim::ByUser : Claim::ByPage;
 }
@@ -445,16 +458,32 @@ void WebEngineBrowser::offerDownload(Download *download, bool byUser)
     if (page.host().isEmpty())
         page = download->url();
     const QString site = page.port() < 0 ? page.host() : QStringLiteral("%1:%2").arg(page.host()).arg(page.port());
-    emit DownloadRequested(download, site, byUser);
+    // The user's click or key lets one download through, not more.
+    const bool recentInput = byUser || takeUserActivation();
+    emit DownloadRequested(download, site, byUser, recentInput);
 }
 
 void WebEngineBrowser::AskAboutDownloads(const QString &site, const QString &fileName,
                                          std::function<void(bool)> answered)
 {
-    auto *question = new PageDialog(PageDialog::Kind::Downloads, site,
-                                    tr("It has saved a file already. Save \"%1\" and the files it asks for after it, "
-                                       "until the program ends?").arg(fileName),
-                                    QString(), false, m_view);
+    askOverPage(new PageDialog(PageDialog::Kind::Downloads, site,
+                               tr("It has saved a file already. Save \"%1\" and the files it asks for after it, "
+                                  "until the program ends?").arg(fileName),
+                               QString(), false, m_view),
+                std::move(answered));
+}
+
+void WebEngineBrowser::AskAboutNotifications(const QString &site, std::function<void(bool)> answered)
+{
+    askOverPage(new PageDialog(PageDialog::Kind::Notifications, site,
+                               tr("It has sent a great many in the last minute. Let it go on sending them "
+                                  "until the program ends?"),
+                               QString(), false, m_view),
+                std::move(answered));
+}
+
+void WebEngineBrowser::askOverPage(PageDialog *question, std::function<void(bool)> answered)
+{
     connect(question, &PageDialog::answered, this, [question, answered = std::move(answered)](bool allowed) {
         question->deleteLater();
         answered(allowed);
@@ -472,22 +501,18 @@ void WebEngineBrowser::onFullScreenRequested(QWebEngineFullScreenRequest request
         m_fullScreen->deleteLater();
 }
 
-// A site whose certificate the engine does not trust: unless the user has accepted it for this
-// site already, the program's own page tells what is wrong in place of the page asked for,
-// under its address. Anything else that fails so (a frame's page) is refused.
+// A site whose certificate the engine does not trust: unless the user has accepted that very
+// certificate for that fault of this host and port, the program's own page tells what is wrong
+// in place of the page asked for, under its address. Anything else that fails so (a frame's
+// page, a picture) is refused.
 void WebEngineBrowser::onCertificateError(const QWebEngineCertificateError &error)
 {
-    static const QHash<QWebEngineCertificateError::Type, CertificatePages::Fault> faults{
-        {QWebEngineCertificateError::CertificateDateInvalid, CertificatePages::Fault::Expired},
-        {QWebEngineCertificateError::CertificateCommonNameInvalid, CertificatePages::Fault::OtherSite},
-        {QWebEngineCertificateError::CertificateAuthorityInvalid, CertificatePages::Fault::UnknownAuthority},
-        {QWebEngineCertificateError::CertificateRevoked, CertificatePages::Fault::Revoked}};
-    const QUrl url = error.url();
-    if (error.isOverridable() && m_engine.certificateAllowed(url.host())) {
+    const CertificatePages::Problem problem = ProblemOf(error);
+    if (problem.overridable && m_engine.certificateExceptions().allowed(problem.exception)) {
         QWebEngineCertificateError(error).acceptCertificate();
         return;
     }
-    if (!sameAddress(url, m_mainTarget)) {
+    if (!sameAddress(problem.url, m_mainTarget)) {
         QWebEngineCertificateError(error).rejectCertificate();
         return;
     }
@@ -495,8 +520,6 @@ void WebEngineBrowser::onCertificateError(const QWebEngineCertificateError &erro
     // own error page never shows.
     QWebEngineCertificateError waiting(error);
     waiting.defer();
-    const CertificatePages::Problem problem{url, faults.value(error.type(), CertificatePages::Fault::Other),
-                                            error.isOverridable()};
     QMetaObject::invokeMethod(this, [this, waiting, problem]() mutable {
         m_certificatePageComing = true;
         m_page->setHtml(m_certificates.page(problem), problem.url);
@@ -512,7 +535,7 @@ void WebEngineBrowser::onProgramLink(const QUrl &link)
         return;
     const QUrl url = answer->problem.url;
     if (answer->choice == CertificatePages::Choice::Proceed) {
-        m_engine.allowCertificateOf(url.host());
+        m_engine.certificateExceptions().allow(answer->problem.exception);
         userLoads([this, url] {
             m_requested = NavigationRequest{url.toString()};
             m_page->load(url);
@@ -834,8 +857,10 @@ void WebEngineBrowser::orderTabs()
 bool WebEngineBrowser::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_view->focusProxy()
-        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress))
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)) {
         m_userActivation.start();
+        emit UserInput();
+    }
     if (watched == m_view && event->type() == QEvent::ChildAdded)
         QMetaObject::invokeMethod(this, &WebEngineBrowser::orderTabs, Qt::QueuedConnection);
     return BrowserControl::eventFilter(watched, event);
@@ -957,7 +982,7 @@ void WebEngineBrowser::endQuietWake()
 {
     m_quietWake = false;
     if (m_page->title() != m_sleptTitle)
-        emit TitleChange(m_page->title());
+        m_titleRate->pass(m_page->title());
     if (m_page->url() != m_sleptUrl)
         emit AddressChange(DisplayAddress(m_page->url()), false);
     updateCommandState(CommandBack, QWebEnginePage::Back, m_backEnabled);

@@ -14,6 +14,7 @@
 
 class BrowserPage;
 class FullScreenView;
+class PageDialog;
 class PageDialogs;
 class PermissionPrompts;
 class PageSignIn;
@@ -24,6 +25,7 @@ class QWebEngineFullScreenRequest;
 class QWebEngineNewWindowRequest;
 class QWebEngineView;
 class RendererWatch;
+class TitleRate;
 class WebEngine;
 
 // One browser instance on a QWebEngineView. The engine's signals become the events of
@@ -72,6 +74,7 @@ public:
     bool takePageSave(QWebEngineDownloadRequest *request);
     void AskAboutDownloads(const QString &site, const QString &fileName,
                            std::function<void(bool)> answered) override;
+    void AskAboutNotifications(const QString &site, std::function<void(bool)> answered) override;
 
     void setVisible(bool visible) override;
     bool isVisible() const override;
@@ -125,6 +128,7 @@ private:
     // Asleep, or loading again after a discard: what the engine reports then is no news.
     bool quiet() const;
     bool dialogOpen() const;
+    void askOverPage(PageDialog *question, std::function<void(bool)> answered);
 
     WebEngine &m_engine;
     QWebEngineView *m_view;
@@ -133,6 +137,7 @@ private:
     PageSignIn *m_signIn;
     BrowserPage *m_page;
     RendererWatch *m_watch;
+    TitleRate *m_titleRate;
     QPointer<FullScreenView> m_fullScreen;
     // What Tab moves to from the page.
     QPointer<QWidget> m_tabNext;
