@@ -216,8 +216,11 @@ void TestPageSaving::printDialogLeavesTheWindowFree()
 
     setup.ask(printer, &window, [](bool) {});
     QTRY_VERIFY(window.findChild<QPrintDialog *>() && window.findChild<QPrintDialog *>()->isVisible());
+    // The program ends once its last window closes, which Qt tells only from its main event loop.
     QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
-    window.close();
+    QTimer::singleShot(0, &window, &QWidget::close);
+    QTimer::singleShot(LoadTimeout, qApp, &QCoreApplication::quit);
+    QApplication::exec();
     QCOMPARE(lastClosed.size(), 1);
     setup.close();
 }
