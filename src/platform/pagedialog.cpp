@@ -38,6 +38,16 @@ QString ReadableText(const QString &text)
     return end == text.size() ? text : text.left(end) + QChar(0x2026);
 }
 
+void AskOverPage(PageDialog *question, std::function<void(bool)> answered)
+{
+    QObject::connect(question, &PageDialog::answered, question,
+                     [question, answered = std::move(answered)](bool allowed) {
+                         question->deleteLater();
+                         answered(allowed);
+                     });
+    question->open();
+}
+
 PageDialog::PageDialog(Kind kind, const QString &site, const QString &message, const QString &defaultText,
                        bool offerToStop, QWidget *view)
     : QFrame(view)

@@ -2,12 +2,19 @@
 
 #include <QFrame>
 
+#include <functional>
+
 class QCheckBox;
 class QLineEdit;
 class QUrl;
 
 // Who asks, as a dialog names it: the host, with its port when it has one.
 QString SiteOf(const QUrl &origin);
+
+class PageDialog;
+
+// Opens a yes-or-no question over a page; answered follows once, and the question goes.
+void AskOverPage(PageDialog *question, std::function<void(bool)> answered);
 
 // A page's text as a dialog shows it: at most PageDialog::TextMax characters and
 // PageDialog::TextMaxLines lines, with an ellipsis where it was cut.

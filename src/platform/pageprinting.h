@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/browsercontrol.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+class QPageLayout;
+class QPageRanges;
+class QWebEngineDownloadRequest;
+class QWebEnginePage;
+class QWebEngineView;
+
+// A page printed, or saved as a PDF document or as HTML with its resources.
+class PagePrinting : public QObject
+{
+    Q_OBJECT
+public:
+    PagePrinting(QWebEnginePage &page, QWebEngineView &view, QObject *parent);
+
+    void print(QPrinter *printer);
+    void saveAs(const QString &filePath, BrowserControl::SaveFormat format);
+    // Takes the engine's save of this page that saveAs started, and reports it by SaveFinished;
+    // false when the save is not one of this page's.
+    bool takePageSave(QWebEngineDownloadRequest *request);
+
+signals:
+    void PrintRequested();
+    void PrintFinished(bool ok);
+    void SaveFinished(const QString &filePath, bool ok);
+
+private:
+    void printToPdf(const QString &filePath, const QPageLayout &layout, const QPageRanges &ranges,
+                    std::function<void(bool)> done);
+
+    QWebEnginePage &m_page;
+    QWebEngineView &m_view;
+    QStringList m_pageSaves;
+    // Told when the PDF being written is done.
+    std::function<void(bool)> m_pdfDone;
+};
