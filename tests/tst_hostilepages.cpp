@@ -562,12 +562,12 @@ void TestHostilePages::downloadsOfGoneFrames()
     QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
     b.go("/frames.htm");
     QTRY_COMPARE_WITH_TIMEOUT(b.server.requestsFor("/late.bin").size(), 5, LoadTimeout);
-    // Beyond the first, the page's downloads wait for the user, over the page.
+    // With no click of the user's in the page, its downloads wait for the user, over the page.
     QTRY_VERIFY_WITH_TIMEOUT(b.dialog(), LoadTimeout);
-    b.dialog()->findChild<QPushButton *>()->click();
+    press(b.dialog(), "Allow");
     const QDir folder(DownloadFolder());
     QTRY_VERIFY_WITH_TIMEOUT(b.form().gCurStatusBarText().startsWith("Saved late"), LoadTimeout);
-    QVERIFY(folder.entryList({"late*.bin"}, QDir::Files).size() >= 2);
+    QVERIFY(!folder.entryList({"late*.bin"}, QDir::Files).isEmpty());
     for (const QString &name : folder.entryList({"late*.bin"}, QDir::Files)) {
         QFile file(folder.filePath(name));
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -906,8 +906,8 @@ void TestHostilePages::typedDownloadGivesItsBulbBack()
         state.close();
         return holds;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(stateHolds("/plain.htm"), LoadTimeout);
-    QVERIFY(!stateHolds("/data.bin"));
+    // Written at most once a second: the bulb given back is in the next write.
+    QTRY_VERIFY_WITH_TIMEOUT(stateHolds("/plain.htm") && !stateHolds("/data.bin"), LoadTimeout);
     b.startup->history()->finish();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "visits");
