@@ -34,8 +34,13 @@ public:
     QString words() const;
     QString outcome() const;
 
+signals:
+    // The field has opened and has the keyboard.
+    void opened();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void find(bool backward);

@@ -41,7 +41,8 @@ public:
     // Asks for the pages that complete typed text: completionsReady answers, unless newer text
     // is asked for before the query starts.
     void complete(const QString &typed);
-    // Writes the window state in place of the file's, atomically.
+    // Writes the window state in place of the file's, atomically (WriteUserFile); a failure
+    // keeps the previous file and is said once, until a write succeeds again.
     void writeWindowState(const QString &path, const WindowState &state);
     // Returns once everything asked for so far is done, title updates that are still waiting
     // after EndWaitMs left out.
@@ -57,6 +58,7 @@ signals:
 private:
     void post(std::function<void()> work);
     void wake(bool needed);
+    void say(const QStringList &words);
 
     QThread m_thread;
     HistoryQueue m_queue{MaxWaitingTitles};

@@ -40,8 +40,11 @@ NavigationEvents::NavigationEvents(BrowserPage &page, PageSleep &sleep, Download
     });
     // The status bar shows the address of the link under the pointer, and nothing once it leaves.
     connect(&m_page, &QWebEnginePage::linkHovered, this, [this](const QString &url) {
-        if (!m_sleep.quiet())
+        // The engine tells of leaving a link also where no link was, after a PDF document has
+        // loaded among others: that would wipe out "Done".
+        if (!m_sleep.quiet() && (!url.isEmpty() || std::exchange(m_overLink, false)))
             emit StatusTextChange(DisplayAddress(QUrl(url)));
+        m_overLink = !url.isEmpty();
     });
     connect(m_page.action(QWebEnginePage::Back), &QAction::changed, this,
             [this] { updateCommandState(BrowserControl::CommandBack, QWebEnginePage::Back, m_backEnabled); });

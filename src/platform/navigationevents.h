@@ -94,6 +94,8 @@ private:
     bool m_historyRequested = false;
     std::optional<SubmittedForm> m_submittedForm;
     bool m_formEdited = false;
+    // The pointer is over a link whose address the status bar shows.
+    bool m_overLink = false;
     bool m_backEnabled = false;
     bool m_forwardEnabled = false;
 };

@@ -1,5 +1,7 @@
 #include "platform/pageprinting.h"
 
+#include "platform/pdfdocument.h"
+
 #include <QDir>
 #include <QPrinter>
 #include <QWebEngineDownloadRequest>
@@ -7,7 +9,7 @@
 #include <QWebEngineView>
 
 PagePrinting::PagePrinting(QWebEnginePage &page, QWebEngineView &view, QObject *parent)
-    : QObject(parent), m_page(page), m_view(view)
+    : QObject(parent), m_page(page), m_view(view), m_pdf(new PdfDocument(page, this))
 {
     connect(&m_page, &QWebEnginePage::printRequested, this, &PagePrinting::PrintRequested);
     connect(&m_view, &QWebEngineView::printFinished, this, &PagePrinting::PrintFinished);
@@ -21,6 +23,11 @@ PagePrinting::PagePrinting(QWebEnginePage &page, QWebEngineView &view, QObject *
 // asks for, it writes itself, text and all.
 void PagePrinting::print(QPrinter *printer)
 {
+    // A PDF document prints as its own pages, not as a picture of the viewer around them.
+    if (m_pdf->isShown()) {
+        m_pdf->print(*printer, [this](bool ok) { emit PrintFinished(ok); });
+        return;
+    }
     if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
         printToPdf(printer->outputFileName(), printer->pageLayout(), printer->pageRanges(),
                    [this](bool ok) { emit PrintFinished(ok); });
@@ -29,8 +36,18 @@ void PagePrinting::print(QPrinter *printer)
     m_view.print(printer);
 }
 
+bool PagePrinting::showsPdf() const
+{
+    return m_pdf->isShown();
+}
+
 void PagePrinting::saveAs(const QString &filePath, BrowserControl::SaveFormat format)
 {
+    // A PDF document is saved as the file it is; the viewer around it is no page to save.
+    if (format == BrowserControl::SaveFormat::CompleteHtml && m_pdf->isShown()) {
+        m_pdf->save(filePath, [this, filePath](bool ok) { emit SaveFinished(filePath, ok); });
+        return;
+    }
     if (format == BrowserControl::SaveFormat::CompleteHtml) {
         m_pageSaves.append(QDir::cleanPath(filePath));
         m_page.save(filePath, QWebEngineDownloadRequest::CompleteHtmlSaveFormat);
@@ -42,6 +59,10 @@ void PagePrinting::saveAs(const QString &filePath, BrowserControl::SaveFormat fo
 
 bool PagePrinting::takePageSave(QWebEngineDownloadRequest *request)
 {
+    if (m_pdf->take(request))
+        return true;
+    if (!request->isSavePageDownload())
+        return false;
     const QString path = QDir(request->downloadDirectory()).filePath(request->downloadFileName());
     if (!m_pageSaves.removeOne(QDir::cleanPath(path)))
         return false;

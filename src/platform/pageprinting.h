@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class PdfDocument;
 class QPageLayout;
 class QPageRanges;
 class QWebEngineDownloadRequest;
@@ -22,9 +23,11 @@ public:
 
     void print(QPrinter *printer);
     void saveAs(const QString &filePath, BrowserControl::SaveFormat format);
-    // Takes the engine's save of this page that saveAs started, and reports it by SaveFinished;
-    // false when the save is not one of this page's.
+    // Takes the engine's save of this page that saveAs started (for a PDF document, its
+    // download), and reports it by SaveFinished; false when the save is not one of this page's.
     bool takePageSave(QWebEngineDownloadRequest *request);
+    // The page on screen is a PDF document in the engine's viewer.
+    bool showsPdf() const;
 
 signals:
     void PrintRequested();
@@ -37,6 +40,7 @@ private:
 
     QWebEnginePage &m_page;
     QWebEngineView &m_view;
+    PdfDocument *m_pdf;
     QStringList m_pageSaves;
     // Told when the PDF being written is done.
     std::function<void(bool)> m_pdfDone;

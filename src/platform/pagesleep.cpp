@@ -58,6 +58,8 @@ void PageSleep::wake()
         m_quietWake = !m_sleptUrl.isEmpty();
         break;
     case QWebEnginePage::LifecycleState::Frozen:
+        // Back as it was at once; told once the window that shows it is current.
+        QMetaObject::invokeMethod(this, &PageSleep::wakeEnded, Qt::QueuedConnection);
         break;
     }
     m_page.setLifecycleState(QWebEnginePage::LifecycleState::Active);

@@ -42,7 +42,8 @@ signals:
     void AddressChange(const QString &url, bool startedByUser);
     // A page of another window turned to this sleeping page.
     void Woke();
-    // The page is back where it was; what it can go back or forward to may have changed.
+    // The page is back where it was, a frozen one at once, a discarded one once loaded again;
+    // what it can go back or forward to may have changed.
     void wakeEnded();
 
 private:

@@ -1,5 +1,8 @@
 #include "platform/printsetup.h"
 
+#include "widgets/festivelook.h"
+#include "widgets/focusmark.h"
+
 void PrintDialogSetup::ask(QPrinter &printer, QWidget *parent, std::function<void(bool accepted)> done)
 {
     auto *dialog = new QPrintDialog(&printer, parent);
@@ -7,6 +10,8 @@ void PrintDialogSetup::ask(QPrinter &printer, QWidget *parent, std::function<voi
     dialog->setWindowModality(Qt::NonModal);
     // Left open, it does not keep the program from ending with its window (Ctrl+Q).
     dialog->setAttribute(Qt::WA_QuitOnClose, false);
+    FestiveLook::Dress(*dialog);
+    new FocusMark(*dialog);
     QObject::connect(dialog, &QDialog::finished, dialog,
                      [done = std::move(done)](int result) { done(result == QDialog::Accepted); });
     m_dialog = dialog;

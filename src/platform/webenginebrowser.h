@@ -14,6 +14,7 @@
 class CertificateFlow;
 class NavigationEvents;
 class NewWindows;
+class PageBlocking;
 class PageDialogs;
 class PagePermissions;
 class PageSignIn;
@@ -69,6 +70,7 @@ public:
     QString title() const override { return m_page->title(); }
     void print(QPrinter *printer) override { m_printing->print(printer); }
     void saveAs(const QString &filePath, SaveFormat format) override { m_printing->saveAs(filePath, format); }
+    bool showsPdf() const override { return m_printing->showsPdf(); }
     PageLifecycle lifecycle() const override { return m_sleep->lifecycle(); }
     void sleep(PageLifecycle state) override;
     bool mustStayAwake() const override;
@@ -96,4 +98,5 @@ private:
     NewWindows *m_newWindows;
     PagePermissions *m_permissions;
     PagePrinting *m_printing;
+    PageBlocking *m_blocking = nullptr;
 };
