@@ -10,8 +10,10 @@
 FocusMark::FocusMark(QWidget &area, QList<QWidget *> marked) : QWidget(&area), m_area(area), m_marked(std::move(marked))
 {
     setObjectName(QStringLiteral("FocusMark"));
+    // A mark, not a control: it takes neither the pointer nor the keyboard.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
+    setEnabled(false);
     hide();
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { follow(now); });
 }
