@@ -131,4 +131,6 @@ signals:
     void PermissionChosen(const QString &origin, PageFeatures features, bool allowed);
     // A sleeping page woke while hidden: a page of another window turned to it.
     void Woke();
+    // The page has loaded with so many of its requests blocked by the filters.
+    void RequestsBlocked(int count);
 };

@@ -6,6 +6,7 @@
 #include "platform/makersitehandler.h"
 #include "platform/makersitescheme.h"
 #include "platform/pagedialog.h"
+#include "platform/requestinterceptor.h"
 #include "platform/viewrendering.h"
 #include "platform/webenginedownload.h"
 #include "platform/webenginebrowser.h"
@@ -137,6 +138,10 @@ bool WebEngine::start()
                                          notification->message()});
     });
     m_data.attach(m_profile);
+    if (m_blocker) {
+        m_blocker->start();
+        m_profile->setUrlRequestInterceptor(new RequestInterceptor(*m_blocker, m_profile));
+    }
     return true;
 }
 

@@ -1,11 +1,13 @@
 #include "platform/webenginebrowser.h"
 
+#include "blocking/contentblocker.h"
 #include "platform/addresstext.h"
 #include "platform/browserpage.h"
 #include "platform/certificateflow.h"
 #include "platform/displayaddress.h"
 #include "platform/navigationevents.h"
 #include "platform/newwindows.h"
+#include "platform/pageblocking.h"
 #include "platform/pagedialogs.h"
 #include "platform/pageloads.h"
 #include "platform/pagepermissions.h"
@@ -42,6 +44,8 @@ WebEngineBrowser::WebEngineBrowser(WebEngine &engine, QWebEngineView *view)
     m_newWindows = new NewWindows(engine, *m_page, *m_pageView, *m_navigation, this);
     m_permissions = new PagePermissions(*m_page, m_view, this);
     m_printing = new PagePrinting(*m_page, *m_view, this);
+    if (ContentBlocker *blocker = engine.contentBlocker())
+        m_blocking = new PageBlocking(m_page, *blocker, *this);
     wire();
 }
 
@@ -175,6 +179,8 @@ void WebEngineBrowser::showPageMenu(const QPoint &pos)
     menu->addSeparator();
     menu->addAction(tr("Find..."), this, &BrowserControl::FindRequested);
     menu->addAction(tr("Downloads"), this, &BrowserControl::DownloadsRequested);
+    if (m_blocking)
+        m_blocking->addToMenu(menu);
     menu->popup(m_view->mapToGlobal(pos));
 }
 

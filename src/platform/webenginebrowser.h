@@ -14,6 +14,7 @@
 class CertificateFlow;
 class NavigationEvents;
 class NewWindows;
+class PageBlocking;
 class PageDialogs;
 class PagePermissions;
 class PageSignIn;
@@ -96,4 +97,5 @@ private:
     NewWindows *m_newWindows;
     PagePermissions *m_permissions;
     PagePrinting *m_printing;
+    PageBlocking *m_blocking = nullptr;
 };

@@ -1,5 +1,8 @@
 #include "window/formmain.h"
 
+#include "blocking/contentblocker.h"
+#include "browser/adallowances.h"
+#include "browser/blockingsettings.h"
 #include "browser/browserwindowset.h"
 #include "browser/browsingdata.h"
 #include "browser/findbar.h"
@@ -27,7 +30,6 @@
 #include "platform/screenmetrics.h"
 #include "platform/settingsstore.h"
 #include "platform/appnames.h"
-#include "shell/workarea.h"
 #include "snow/snowfall.h"
 #include "window/accessiblecontrols.h"
 #include "window/design.h"
@@ -38,6 +40,7 @@
 #include "widgets/lightoverlay.h"
 #include "widgets/picturebox.h"
 #include "window/pictures.h"
+#include "window/workarea.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -228,6 +231,10 @@ void FormMain::composeSubsystems(const CardsGlobals &cards)
     m_saving = new PageSaving(*m_windows, m_platform.printing, *this, *m_statusBar, this);
     m_saving->bindKeys(*m_keys);
     m_permissions = new PermissionStore(m_platform.settings, this);
+    auto *blocker = new ContentBlocker(ReadBlockingSettings(m_platform.settings), this);
+    m_platform.browsers.setContentBlocker(*blocker);
+    new AdAllowances(*m_permissions, *blocker, this);
+    connect(blocker, &ContentBlocker::problem, this, &FormMain::SetStatusBarText);
     new PageNotifications(m_platform.browsers, m_platform.notifier, *m_statusBar, this);
     m_clearing = new BrowsingDataClearing(*m_permissions, *m_statusBar, *this, this);
     m_clearing->add(m_platform.browsers.storedData());
@@ -253,6 +260,8 @@ void FormMain::wireBrowser(qint16 index, BrowserControl *browser)
     m_navigation->watch(index, browser);
     connect(browser, &BrowserControl::StatusTextChange, this,
             [this, index](const QString &text) { m_statusBar->StatusTextChange(index, text); });
+    connect(browser, &BrowserControl::RequestsBlocked, this,
+            [this, index](int count) { m_statusBar->StatusTextChange(index, tr("%1 blocked").arg(count)); });
     connect(browser, &BrowserControl::NewWindow, m_windows, &BrowserWindowSet::NewWindow);
     connect(browser, &BrowserControl::FindRequested, m_findBar, &FindBar::Open);
     connect(browser, &BrowserControl::PrintRequested, m_saving, [saving = m_saving, browser] { saving->print(browser); });
