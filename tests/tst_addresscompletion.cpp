@@ -192,6 +192,11 @@ void TestAddressCompletion::closesForTheFindField()
     const QList<VisitRow> rows = f.completion().rows();
     for (int key : keys)
         QTest::keyClick(&f.edit(), Qt::Key(key));
+    if (!keys.isEmpty()) {
+        // The pages for what was typed come only now, the box still holding the keyboard.
+        emit f.history.completionsReady(QStringLiteral("snow"), rows);
+        QVERIFY(!f.completion().isOpen());
+    }
     QWidget *keyboard = QApplication::focusWidget();
     QTest::keyClick(keyboard ? keyboard : f.shell.form.get(), Qt::Key_F, Qt::ControlModifier);
     QVERIFY(!f.completion().isOpen());

@@ -30,7 +30,6 @@
 #include "platform/screenmetrics.h"
 #include "platform/settingsstore.h"
 #include "platform/appnames.h"
-#include "shell/workarea.h"
 #include "snow/snowfall.h"
 #include "window/accessiblecontrols.h"
 #include "window/design.h"
@@ -41,6 +40,7 @@
 #include "widgets/lightoverlay.h"
 #include "widgets/picturebox.h"
 #include "window/pictures.h"
+#include "window/workarea.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
