@@ -39,6 +39,7 @@
 #include "widgets/lightlayer.h"
 #include "widgets/lightoverlay.h"
 #include "widgets/picturebox.h"
+#include "window/namedtimer.h"
 #include "window/pictures.h"
 #include "window/workarea.h"
 
@@ -49,20 +50,6 @@
 #include <QtConcurrent>
 #include <QTimer>
 #include <QWindow>
-
-namespace {
-
-QTimer *makeTimer(const QString &name, int interval, bool enabled, QObject *parent)
-{
-    auto *timer = new QTimer(parent);
-    timer->setObjectName(name);
-    timer->setInterval(interval);
-    if (enabled)
-        timer->start();
-    return timer;
-}
-
-} // namespace
 
 FormMain::FormMain(Platform &platform, const QString &makerSiteAddress, const CardsGlobals &cards)
     : m_platform(platform), m_makerSiteAddress(makerSiteAddress), m_lights(new LightLayer(*this))
@@ -79,9 +66,9 @@ FormMain::~FormMain() = default;
 
 void FormMain::createControls(const QString &makerSiteAddress)
 {
-    TimerSnow = makeTimer(QStringLiteral("TimerSnow"), Design::TimerSnowInterval, true, this);
-    TimerMusic = makeTimer(QStringLiteral("TimerMusic"), Design::TimerMusicInterval, false, this);
-    TimerBulbFlasher = makeTimer(QStringLiteral("TimerBulbFlasher"), Design::TimerBulbFlasherInterval, false, this);
+    TimerSnow = NamedTimer(QStringLiteral("TimerSnow"), Design::TimerSnowInterval, true, this);
+    TimerMusic = NamedTimer(QStringLiteral("TimerMusic"), Design::TimerMusicInterval, false, this);
+    TimerBulbFlasher = NamedTimer(QStringLiteral("TimerBulbFlasher"), Design::TimerBulbFlasherInterval, false, this);
 
     // Windowed controls are created in tab order: the address box first, so it has the focus.
     EditUrl = new QLineEdit(makerSiteAddress, this);
