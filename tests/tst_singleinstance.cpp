@@ -104,6 +104,9 @@ void TestSingleInstance::handOverMessages_data()
     QTest::newRow("unopenable lines dropped")
         << QByteArray("evergleam-open\njavascript:alert(1)\nhttp://ok.test/\ndata:text/html,x\nhttp://\nno address\n\n")
         << true << QStringList{"http://ok.test/"};
+    // Found by the fuzzer: a fragment that holds '#' read differently after one more hand-over.
+    QTest::newRow("hashes in the fragment")
+        << QByteArray("evergleam-open\nfile:/##opt/\n") << true << QStringList{"file:///#%23opt/"};
     QTest::newRow("cut off") << QByteArray("evergleam-open\nhttp://ok.test/") << false << QStringList();
     QTest::newRow("another message") << QByteArray("GET / HTTP/1.1\n\n") << false << QStringList();
     QTest::newRow("empty") << QByteArray() << false << QStringList();
@@ -116,8 +119,10 @@ void TestSingleInstance::handOverMessages()
     QFETCH(QStringList, addresses);
     const std::optional<QList<QUrl>> decoded = DecodeHandOver(message);
     QCOMPARE(decoded.has_value(), valid);
-    if (valid)
+    if (valid) {
         QCOMPARE(texts(*decoded), addresses);
+        QCOMPARE(DecodeHandOver(EncodeHandOver(*decoded)), decoded);
+    }
 }
 
 void TestSingleInstance::laterStartsHandOver()

@@ -96,6 +96,8 @@ private slots:
     void restoredAddressesAreChecked();
     void startIsCountedBeforeTheRestore();
     void windowsAreBoundedBySixteenBits();
+    void restoreNotes_data();
+    void restoreNotes();
 };
 
 void TestWindowRestore::windowsComeBackAsTheyWere()
@@ -296,6 +298,32 @@ void TestWindowRestore::windowsAreBoundedBySixteenBits()
     QCOMPARE(f.navigations(1), QStringList{});
     QCOMPARE(f.form->gCurStatusBarText(),
              QStringLiteral("No more browser windows can be opened: there are 32767 already"));
+}
+
+void TestWindowRestore::restoreNotes_data()
+{
+    QTest::addColumn<qsizetype>("dropped");
+    QTest::addColumn<QList<qint16>>("blank");
+    QTest::addColumn<QString>("notes");
+    QTest::newRow("nothing to say") << qsizetype(0) << QList<qint16>{} << "";
+    QTest::newRow("windows left out") << qsizetype(39000) << QList<qint16>{} << "the 39000 oldest windows were left out";
+    QTest::newRow("both") << qsizetype(5) << QList<qint16>{2, 7}
+                          << "the 5 oldest windows were left out; not opened again, as their addresses are neither "
+                             "web pages nor files: windows 2, 7";
+    QList<qint16> many;
+    for (qint16 n = 1; n <= 12; ++n)
+        many << n;
+    QTest::newRow("many blank") << qsizetype(0) << many
+                                << "not opened again, as their addresses are neither web pages nor files: windows 1, 2, 3, "
+                                   "4, 5, 6, 7, 8, 9, 10, 2 more";
+}
+
+void TestWindowRestore::restoreNotes()
+{
+    QFETCH(qsizetype, dropped);
+    QFETCH(QList<qint16>, blank);
+    QFETCH(QString, notes);
+    QCOMPARE(RestoreNotes(dropped, blank), notes);
 }
 
 QTEST_MAIN(TestWindowRestore)

@@ -76,7 +76,7 @@ QString RestoreNotes(qsizetype droppedWindows, const QList<qint16> &blank)
             numbers << QString::number(number);
         if (blank.size() > BlankWindowsNamed)
             numbers << QObject::tr("%1 more").arg(blank.size() - BlankWindowsNamed);
-        notes << QObject::tr("not opened again, as their addresses are no web pages or files: windows %1")
+        notes << QObject::tr("not opened again, as their addresses are neither web pages nor files: windows %1")
                      .arg(numbers.join(QStringLiteral(", ")));
     }
     return notes.join(QStringLiteral("; "));

@@ -104,7 +104,9 @@ std::optional<QList<QUrl>> DecodeHandOver(const QByteArray &message)
         return std::nullopt;
     QList<QUrl> addresses;
     for (const QByteArray &line : lines) {
-        const QUrl address = QUrl::fromEncoded(line, QUrl::StrictMode);
+        // Qt reads some addresses (a fragment that holds '#') differently once written again;
+        // taken as they read after one more round, they arrive the same after every hand-over.
+        const QUrl address = QUrl::fromEncoded(QUrl::fromEncoded(line, QUrl::StrictMode).toEncoded(), QUrl::StrictMode);
         if (IsOpenableAddress(address))
             addresses << address;
     }

@@ -235,7 +235,7 @@ void FormMain::composeSubsystems(const CardsGlobals &cards)
     m_platform.browsers.setContentBlocker(*blocker);
     new AdAllowances(*m_permissions, *blocker, this);
     connect(blocker, &ContentBlocker::problem, this, &FormMain::SetStatusBarText);
-    new PageNotifications(m_platform.browsers, m_platform.notifier, *m_statusBar, this);
+    new PageNotifications(m_platform.browsers, m_platform.notifier, *m_statusBar, *m_windows, this);
     m_clearing = new BrowsingDataClearing(*m_permissions, *m_statusBar, *this, this);
     m_clearing->add(m_platform.browsers.storedData());
     m_clearing->add(*m_permissions);
@@ -264,7 +264,7 @@ void FormMain::wireBrowser(qint16 index, BrowserControl *browser)
             [this, index](int count) { m_statusBar->StatusTextChange(index, tr("%1 blocked").arg(count)); });
     connect(browser, &BrowserControl::NewWindow, m_windows, &BrowserWindowSet::NewWindow);
     connect(browser, &BrowserControl::FindRequested, m_findBar, &FindBar::Open);
-    connect(browser, &BrowserControl::PrintRequested, m_saving, [saving = m_saving, browser] { saving->print(browser); });
+    m_saving->watch(browser);
     connect(browser, &BrowserControl::PermissionRequested, m_permissions, &PermissionStore::answer);
     connect(browser, &BrowserControl::PermissionChosen, m_permissions, &PermissionStore::remember);
     m_downloads->watch(browser);
