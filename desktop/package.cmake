@@ -3,11 +3,13 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME evergleam)
 set(CPACK_PACKAGE_VENDOR "Quillfern Software")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "web browser in a holiday-decorated window")
+# Lines of at most 72 characters, as Debian's tools show them unwrapped.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-    "Evergleam Browser shows web pages in one festive window: snow falls beside the\n"
-    "pages, strings of light bulbs around them show where you have been, pages can be\n"
-    "kept as greeting cards on the window, and holiday songs play when the music box\n"
-    "is switched on. Links from other programs open in a new browser window.")
+    "Evergleam Browser shows web pages in one festive window: snow falls\n"
+    "beside the pages, strings of light bulbs around them show where you\n"
+    "have been, pages can be kept as greeting cards on the window, and\n"
+    "holiday songs play when the music box is switched on. Links from\n"
+    "other programs open in a new browser window.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://www.quillfern.com/products/evergleambrowser/")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -18,8 +18,9 @@ TEST_PACKAGES=(fluidsynth xvfb xdotool desktop-file-utils appstream openssl popp
 # The ad and tracker filter lists are the two list files of Debian's uBlock Origin package
 # (only recommended Chromium, which --no-install-recommends leaves out); the public suffix list
 # tells one site from another.
-# CPack finds the package's dependencies with dpkg-shlibdeps, which needs file.
-PACKAGE_PACKAGES=(dpkg-dev file)
+# CPack finds the package's dependencies with dpkg-shlibdeps, which needs file; lintian checks
+# the package it makes.
+PACKAGE_PACKAGES=(dpkg-dev file lintian)
 
 # Installs the Debian packages given that are not installed yet; nothing when all are.
 install_packages() {

@@ -12,6 +12,7 @@
 #include "widgets/picturebox.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QStandardPaths>

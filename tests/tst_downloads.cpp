@@ -9,6 +9,7 @@
 #include "platform/download.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -75,6 +76,8 @@ private slots:
     void names();
     void askedFromTheSecond_data();
     void askedFromTheSecond();
+    void heldFileNamedOnlyOnAllow_data();
+    void heldFileNamedOnlyOnAllow();
     void room_data();
     void room();
     void stopsBeforeTheDiskFills_data();
@@ -157,7 +160,8 @@ void TestDownloads::names()
 
 void TestDownloads::askedFromTheSecond_data()
 {
-    // Each download is a site's, "!" when the user asked for it.
+    // Each download is a site's, "!" when the user asked for it, "?" when the user's last click
+    // or key in the page is long past.
     QTest::addColumn<QStringList>("downloads");
     // The user's answer to the first question, given as the download after it comes in.
     QTest::addColumn<QString>("answer");
@@ -175,6 +179,10 @@ void TestDownloads::askedFromTheSecond_data()
                                              << QStringList{"AskAboutDownloads a"};
     QTest::newRow("the user's among the page's") << QStringList{"a", "a!", "a"} << "" << "RRH"
                                                  << QStringList{"AskAboutDownloads a"};
+    QTest::newRow("the first held without the user's input") << QStringList{"a?", "a?", "a?"} << "" << "HCC"
+                                                              << QStringList{"AskAboutDownloads a"};
+    QTest::newRow("the first held, allowed") << QStringList{"a?", "a?"} << "yes" << "RR"
+                                             << QStringList{"AskAboutDownloads a"};
 }
 
 // A page's first download without the user is saved; for the next the user is asked over the
@@ -191,7 +199,7 @@ void TestDownloads::askedFromTheSecond()
     std::vector<std::unique_ptr<ScriptedDownload>> made;
     for (const QString &download : downloads) {
         made.push_back(std::make_unique<ScriptedDownload>());
-        saver.Requested(made.back().get(), download.left(1), download.endsWith('!'), window);
+        saver.Requested(made.back().get(), download.left(1), download.endsWith('!'), !download.endsWith('?'), window);
         if (!answer.isEmpty() && !window.questions.isEmpty()) {
             window.questions.takeFirst()(answer == "yes");
             answer.clear();
@@ -203,9 +211,62 @@ void TestDownloads::askedFromTheSecond()
         ends += running ? (download->paused ? 'H' : 'R') : 'C';
         if (!running)
             QVERIFY(download->path.isEmpty() || !QFile::exists(download->path));
+        // A held one is written where the user sees no file of that name.
+        const QString name = QFileInfo(download->path).fileName();
+        if (running && download->paused)
+            QVERIFY2(name.startsWith('.') && name.endsWith(".part"), qPrintable(name));
     }
     QCOMPARE(ends, states);
     QCOMPARE(window.calls, asked);
+}
+
+void TestDownloads::heldFileNamedOnlyOnAllow_data()
+{
+    QTest::addColumn<bool>("allowed");
+    QTest::addColumn<bool>("endsFirst");
+    QTest::newRow("allowed while it comes") << true << false;
+    QTest::newRow("allowed once it came whole") << true << true;
+    QTest::newRow("blocked while it comes") << false << false;
+    QTest::newRow("blocked once it came whole") << false << true;
+}
+
+// A held download's file is hidden until the user allows it, then takes the download's own name
+// (never over a file of that name); Block leaves nothing. Nothing saved keeps an execute bit.
+void TestDownloads::heldFileNamedOnlyOnAllow()
+{
+    QFETCH(bool, allowed);
+    QFETCH(bool, endsFirst);
+    FixedDiskSpace disk;
+    Downloads saver(disk, nullptr);
+    FakeBrowser window;
+    const QDir folder(DownloadFolder());
+    QVERIFY(folder.mkpath("."));
+    QFile there(folder.filePath("gift.bin"));
+    QVERIFY(there.open(QIODevice::WriteOnly));
+    there.close();
+    ScriptedDownload download;
+    saver.Requested(&download, "a", false, false, window);
+    QCOMPARE(window.questions.size(), 1);
+    download.receive(3);
+    QFile::setPermissions(download.path, QFile::permissions(download.path) | QFileDevice::ExeOwner);
+    QCOMPARE(folder.entryList(QDir::Files), QStringList{"gift.bin"});
+    QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden), (QStringList{".gift.bin.part", "gift.bin"}));
+    if (endsFirst)
+        download.end(Download::State::Completed);
+    window.questions.takeFirst()(allowed);
+    if (!endsFirst && allowed)
+        download.end(Download::State::Completed);
+    if (allowed) {
+        QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden), (QStringList{"gift (1).bin", "gift.bin"}));
+        QCOMPARE(saver.entry(0).state, DownloadEntry::State::Saved);
+        QCOMPARE(saver.entry(0).filePath(), folder.filePath("gift (1).bin"));
+        QCOMPARE(QFileInfo(folder.filePath("gift (1).bin")).size(), 3);
+        QVERIFY(!QFileInfo(folder.filePath("gift (1).bin")).isExecutable());
+    } else {
+        QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden), QStringList{"gift.bin"});
+        QCOMPARE(saver.entry(0).state, DownloadEntry::State::Blocked);
+    }
+    QVERIFY(QDir(folder).removeRecursively());
 }
 
 void TestDownloads::room_data()
@@ -253,7 +314,7 @@ void TestDownloads::stopsBeforeTheDiskFills()
     ScriptedDownload download;
     download.total = total;
     FakeBrowser window;
-    downloads.Requested(&download, "127.0.0.1", true, window);
+    downloads.Requested(&download, "127.0.0.1", true, true, window);
     if (refusedAtOnce) {
         QCOMPARE(download.state(), Download::State::Cancelled);
         QVERIFY(download.path.isEmpty());
@@ -283,7 +344,7 @@ void TestDownloads::listed()
     const auto request = [&](const QString &site, bool byUser) {
         made.push_back(std::make_unique<ScriptedDownload>());
         made.back()->total = 10;
-        downloads.Requested(made.back().get(), site, byUser, window);
+        downloads.Requested(made.back().get(), site, byUser, true, window);
         return made.back().get();
     };
     const auto state = [&](qsizetype row) { return downloads.entry(row).state; };

@@ -93,6 +93,7 @@ private slots:
     void pdfShown();
     void certificateError_data();
     void certificateError();
+    void certificateExceptionIsExact();
     void searchFromTheAddressBox_data();
     void searchFromTheAddressBox();
     void zoomPerSite();
@@ -263,6 +264,44 @@ void TestEveryday::certificateError()
     b.form().EditUrl->setText(site.url("/more.htm"));
     QTest::keyClick(b.form().EditUrl, Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), titled("More"), LoadTimeout);
+}
+
+// Going on to one site despite its certificate accepts that certificate there alone: a site on
+// another port with a certificate of its own still warns, and a frame of it is refused, while the
+// accepted site's own frames load.
+void TestEveryday::certificateExceptionIsExact()
+{
+    QTemporaryDir first;
+    QTemporaryDir second;
+    HttpServer accepted;
+    HttpServer other;
+    QVERIFY(accepted.startTls(selfSigned(first.path())));
+    QVERIFY(other.startTls(selfSigned(second.path())));
+    other.setHtml("/other.htm", "<title>Other</title>");
+    other.setHtml("/framed.htm", "<title>Framed</title>");
+    accepted.setHtml("/accepted.htm", "<title>Accepted</title>");
+    accepted.setHtml("/inner.htm", "<title>Inner</title>");
+    accepted.setHtml("/frames.htm", "<title>Frames</title><iframe src='" + other.url("/framed.htm").toUtf8()
+                                        + "'></iframe><iframe src='/inner.htm'></iframe>");
+    Browsing b([](HttpServer &) {});
+    QVERIFY(startPageShown(b));
+    const auto typed = [&b](const QString &address, const QString &title) {
+        b.form().EditUrl->setText(address);
+        QTest::keyClick(b.form().EditUrl, Qt::Key_Return);
+        return QTest::qWaitFor([&] { return b.form().windowTitle() == titled(title) && b.idle(); }, LoadTimeout);
+    };
+    QVERIFY(typed(accepted.url("/accepted.htm"), "Certificate error"));
+    QVERIFY(b.focusPage());
+    QTest::keyClick(b.page(), Qt::Key_Tab);
+    QTest::keyClick(b.page(), Qt::Key_Tab);
+    QTest::keyClick(b.page(), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), titled("Accepted"), LoadTimeout);
+
+    QVERIFY(typed(other.url("/other.htm"), "Certificate error"));
+    QVERIFY(other.requests().isEmpty());
+    QVERIFY(typed(accepted.url("/frames.htm"), "Frames"));
+    QTRY_VERIFY_WITH_TIMEOUT(!accepted.requestsFor("/inner.htm").isEmpty(), LoadTimeout);
+    QVERIFY(other.requests().isEmpty());
 }
 
 void TestEveryday::searchFromTheAddressBox_data()

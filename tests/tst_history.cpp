@@ -2,12 +2,16 @@
 // and on disk when damaged), the window-state file and the choice of start.
 
 #include "history/completionranking.h"
+#include "history/historyqueue.h"
 #include "history/startchoice.h"
 #include "history/visitstore.h"
 #include "history/windowstate.h"
+#include "platform/titlerate.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -65,6 +69,9 @@ private slots:
     void stateRejected();
     void startChoice_data();
     void startChoice();
+    void queueMergesTitlesKeepsVisits_data();
+    void queueMergesTitlesKeepsVisits();
+    void titleRate();
 };
 
 // Pages offered for typed text: matched in the address or at the start of a title word, best
@@ -468,3 +475,78 @@ void TestHistory::startChoice()
 QTEST_GUILESS_MAIN(TestHistory)
 
 #include "tst_history.moc"
+
+void TestHistory::queueMergesTitlesKeepsVisits_data()
+{
+    QTest::addColumn<int>("maxTitles");
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<QStringList>("done");
+
+    QTest::newRow("newer title replaces the waiting one") << 8 << QStringList{"t:a=1", "t:b=1", "t:a=2"}
+                                                          << QStringList{"a=2", "b=1"};
+    QTest::newRow("no merging across a visit") << 8 << QStringList{"t:a=1", "v:visit a", "t:a=2", "t:a=3"}
+                                               << QStringList{"a=1", "visit a", "a=3"};
+    QTest::newRow("oldest titles go beyond the bound") << 2 << QStringList{"t:a=1", "t:b=1", "t:c=1"}
+                                                       << QStringList{"b=1", "c=1"};
+    QTest::newRow("visits are never dropped") << 1 << QStringList{"v:x", "t:a=1", "v:y", "t:b=1", "v:z"}
+                                              << QStringList{"x", "y", "b=1", "z"};
+    QTest::newRow("the end lets titles go, not visits") << 8 << QStringList{"t:a=1", "v:x", "t:b=1", "end", "v:y"}
+                                                        << QStringList{"x", "y"};
+}
+
+// A page that renames itself without end costs one waiting update; the queue stays bounded,
+// whatever it is asked, and what happens to a page keeps its order.
+void TestHistory::queueMergesTitlesKeepsVisits()
+{
+    QFETCH(int, maxTitles);
+    QFETCH(QStringList, asked);
+    QFETCH(QStringList, done);
+
+    HistoryQueue queue(maxTitles);
+    QStringList log;
+    for (const QString &step : std::as_const(asked)) {
+        if (step == "end") {
+            queue.dropTitles();
+        } else if (step.startsWith("v:")) {
+            queue.add([&log, name = step.mid(2)] { log << name; });
+        } else {
+            const QStringList title = step.mid(2).split('=');
+            queue.addTitle(title[0], title[1]);
+        }
+    }
+    while (std::optional<HistoryQueue::Job> job = queue.take()) {
+        if (job->work)
+            job->work();
+        else
+            log << job->url + "=" + job->title;
+    }
+    QCOMPARE(log, done);
+    QCOMPARE(queue.size(), 0);
+}
+
+// A storm of titles passes one at once and the latest at the end of the interval; a page that
+// loads passes its title at once.
+void TestHistory::titleRate()
+{
+    TitleRate rate;
+    QSignalSpy passed(&rate, &TitleRate::passed);
+    QElapsedTimer storm;
+    storm.start();
+    for (int i = 0; i < 10000; ++i)
+        rate.offer(QString("title %1").arg(i));
+    QCOMPARE(passed.size(), 1);
+    QCOMPARE(passed.first().first().toString(), "title 0");
+    QTRY_COMPARE_WITH_TIMEOUT(passed.size(), 2, 10 * TitleRate::IntervalMs);
+    QCOMPARE(passed.last().first().toString(), "title 9999");
+    QVERIFY(storm.elapsed() >= TitleRate::IntervalMs);
+
+    rate.offer("held");
+    rate.pass("loaded");
+    QCOMPARE(passed.size(), 3);
+    QCOMPARE(passed.last().first().toString(), "loaded");
+    rate.offer("dropped");
+    rate.drop();
+    rate.offer("after");
+    QTRY_COMPARE_WITH_TIMEOUT(passed.size(), 4, 10 * TitleRate::IntervalMs);
+    QCOMPARE(passed.last().first().toString(), "after");
+}

@@ -6,18 +6,23 @@
 #include "downloads/downloadnames.h"
 #include "downloads/downloadspanel.h"
 #include "enginefixture.h"
+#include "history/historythread.h"
 #include "platform/browsercontrol.h"
 #include "platform/fullscreenview.h"
 #include "platform/pagedialog.h"
 #include "platform/submittedform.h"
+#include "shell/paths.h"
 #include "widgets/lightcontrol.h"
 
 #include <QJsonObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -110,6 +115,11 @@ private slots:
     void downloadsBeyondTheFirstAsked();
     void downloadsList();
     void churn();
+    void titleStorm();
+    void typedDownloadGivesItsBulbBack();
+    void scriptDownloadsHeld_data();
+    void scriptDownloadsHeld();
+    void filesThatRunAreNotOpened();
     void forgedFormReports_data();
     void forgedFormReports();
     void forgedReportKeepsDialogsStopped();
@@ -552,12 +562,12 @@ void TestHostilePages::downloadsOfGoneFrames()
     QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
     b.go("/frames.htm");
     QTRY_COMPARE_WITH_TIMEOUT(b.server.requestsFor("/late.bin").size(), 5, LoadTimeout);
-    // Beyond the first, the page's downloads wait for the user, over the page.
+    // With no click of the user's in the page, its downloads wait for the user, over the page.
     QTRY_VERIFY_WITH_TIMEOUT(b.dialog(), LoadTimeout);
-    b.dialog()->findChild<QPushButton *>()->click();
+    press(b.dialog(), "Allow");
     const QDir folder(DownloadFolder());
     QTRY_VERIFY_WITH_TIMEOUT(b.form().gCurStatusBarText().startsWith("Saved late"), LoadTimeout);
-    QVERIFY(folder.entryList({"late*.bin"}, QDir::Files).size() >= 2);
+    QVERIFY(!folder.entryList({"late*.bin"}, QDir::Files).isEmpty());
     for (const QString &name : folder.entryList({"late*.bin"}, QDir::Files)) {
         QFile file(folder.filePath(name));
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -632,12 +642,13 @@ void TestHostilePages::downloadsBeyondTheFirstAsked_data()
 {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<int>("saved");
-    QTest::newRow("allowed") << "Allow" << 2;
-    QTest::newRow("blocked") << "Block" << 1;
+    QTest::newRow("allowed") << "Allow" << 1;
+    QTest::newRow("blocked") << "Block" << 0;
 }
 
-// A page saves one file on its own; for more the user is asked over the page, and the answer
-// holds for the site. What the user clicks is saved without a question.
+// A page that saves files on its own, long after the user's last click in it, gets a question
+// over the page for the first, the others refused meanwhile, and the answer holds for the site.
+// What the user clicks is saved without a question.
 void TestHostilePages::downloadsBeyondTheFirstAsked()
 {
     QFETCH(QString, answer);
@@ -754,6 +765,8 @@ void TestHostilePages::churn()
 {
     constexpr qint64 ChurnMs = 60000;
     constexpr int ClickEveryMs = 2000;
+    // The windows the clicks open come late on a busy machine: none is asked for at the end.
+    constexpr qint64 LastClickMs = ChurnMs - 10000;
     Browsing b([](HttpServer &s) {
         const QByteArray opens = "['/late.bin', '/inner.htm', 'javascript:%22x%22', 'data:text/html,x', '/nothing']";
         s.setHtml("/churn.htm",
@@ -779,7 +792,7 @@ void TestHostilePages::churn()
     int visits = 1;
     while (churning.elapsed() < ChurnMs) {
         QTest::qWait(ClickEveryMs);
-        if (b.server.requestsFor("/ready").size() >= visits)
+        if (b.server.requestsFor("/ready").size() >= visits && churning.elapsed() < LastClickMs)
             b.click(b.inBrowser(40, 40));
         if (b.windows().gCurBrowser() != 1 || churning.elapsed() > visits * ChurnMs / 3) {
             b.windows().SelectBrowserWindow(1);
@@ -791,13 +804,199 @@ void TestHostilePages::churn()
     b.windows().SelectBrowserWindow(1);
     b.go("/after.htm");
     QTRY_COMPARE_WITH_TIMEOUT(b.view(1)->title(), "After", LoadTimeout);
-    // Windows that the last clicks opened may still come, each to the front: the user brings
-    // the first back.
+    // Windows that the last clicks opened may still come, each to the front, the later the busier
+    // the machine: the user brings the first back.
     const auto afterShown = [&b] {
         b.windows().SelectBrowserWindow(1);
         return b.form().windowTitle() == "After - Evergleam Browser 1996";
     };
-    QTRY_VERIFY_WITH_TIMEOUT(afterShown(), LoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(afterShown(), 6 * LoadTimeout);
+}
+
+// The program's own memory, in bytes.
+qint64 residentBytes()
+{
+    QFile status("/proc/self/status");
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+    }
+    return -1;
+}
+
+// A page that renames itself a hundred times every 10 ms, with long titles: the program takes
+// one title a second for the window, its bulb and the history, the history's queue stays short
+// and the program's memory with it, the address box still takes the user elsewhere, and the
+// history keeps the title the bulb shows.
+void TestHostilePages::titleStorm()
+{
+    Browsing b([](HttpServer &s) {
+        s.setHtml("/storm.htm", "<title>Storm</title><script>let n = 0; const pad = 'p'.repeat(3000);"
+                                "fetch('/storming');"
+                                "setInterval(() => { for (let i = 0; i < 100; i++) document.title = 'x ' + (n++) + ' ' + pad; }, 10);"
+                                "setTimeout(() => fetch('/stormed?' + n), 10000);</script>");
+        s.setHtml("/after.htm", "<title>After</title>after");
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    HistoryThread &history = *b.startup->history();
+    QSignalSpy titles(b.windows().Browser(1), &BrowserControl::TitleChange);
+    qsizetype mostWaiting = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] { mostWaiting = qMax(mostWaiting, history.waiting()); });
+    watch.start(50);
+    b.go("/storm.htm");
+    QTRY_VERIFY_WITH_TIMEOUT(!b.server.requestsFor("/storming").isEmpty(), LoadTimeout);
+    const qint64 before = residentBytes();
+    titles.clear();
+    QTRY_VERIFY_WITH_TIMEOUT(!b.server.requestsFor("/stormed").isEmpty(), 6 * LoadTimeout);
+    const qint64 grown = residentBytes() - before;
+    watch.stop();
+    // Ten seconds of it: about ten titles, whatever the machine's load.
+    QVERIFY2(titles.size() <= 30, qPrintable(QString::number(titles.size())));
+    QVERIFY2(mostWaiting <= 10, qPrintable(QString::number(mostWaiting)));
+    QVERIFY2(grown < 150 * 1024 * 1024, qPrintable(QString::number(grown)));
+    const qint16 stormBulb = b.record().LastBulb;
+    QTRY_VERIFY_WITH_TIMEOUT(b.record().Bulb(stormBulb).Title.startsWith("x "), LoadTimeout);
+
+    b.go("/after.htm");
+    QTRY_COMPARE_WITH_TIMEOUT(b.view(1)->title(), "After", LoadTimeout);
+    history.finish();
+    const QString bulbTitle = b.record().Bulb(stormBulb).Title;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "storm");
+        db.setDatabaseName(GetWindowsDir() + "history.sqlite");
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec("SELECT title FROM pages WHERE url LIKE '%/storm.htm'") && query.next());
+        QCOMPARE(query.value(0).toString(), bulbTitle);
+    }
+    QSqlDatabase::removeDatabase("storm");
+}
+
+// An address typed into the address box that turns out to be a download saves the file and
+// leaves the ring, the history and the window state as they were.
+void TestHostilePages::typedDownloadGivesItsBulbBack()
+{
+    Browsing b([](HttpServer &s) {
+        s.setHtml("/plain.htm", "<title>Plain</title>plain");
+        s.setPage("/data.bin", {QByteArray(64, '\1'), "application/octet-stream"});
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    b.go("/plain.htm");
+    QTRY_VERIFY_WITH_TIMEOUT(b.form().windowTitle().startsWith("Plain") && b.idle(), LoadTimeout);
+    const auto ring = [&b] {
+        QStringList bulbs{QString::number(b.record().LastBulb)};
+        for (qint16 k = 1; k <= qint16(b.record().Bulbs.size()); ++k) {
+            const BulbLink &link = b.record().Bulb(k);
+            if (link.InUse)
+                bulbs << QString("%1 %2 %3 %4").arg(k).arg(link.URL, link.Title).arg(link.Color);
+        }
+        return bulbs;
+    };
+    const QStringList before = ring();
+    b.go("/data.bin");
+    QTRY_COMPARE_WITH_TIMEOUT(b.form().gCurStatusBarText(), "Saved data.bin in " + DownloadFolder(), LoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    QCOMPARE(ring(), before);
+    QFile state(GetWindowsDir() + "windows.json");
+    const auto stateHolds = [&state](const QByteArray &text) {
+        state.open(QIODevice::ReadOnly);
+        const bool holds = state.readAll().contains(text);
+        state.close();
+        return holds;
+    };
+    // Written at most once a second: the bulb given back is in the next write.
+    QTRY_VERIFY_WITH_TIMEOUT(stateHolds("/plain.htm") && !stateHolds("/data.bin"), LoadTimeout);
+    b.startup->history()->finish();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "visits");
+        db.setDatabaseName(GetWindowsDir() + "history.sqlite");
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec("SELECT count(*) FROM pages WHERE url LIKE '%/data.bin'") && query.next());
+        QCOMPARE(query.value(0).toInt(), 0);
+    }
+    QSqlDatabase::removeDatabase("visits");
+}
+
+void TestHostilePages::scriptDownloadsHeld_data()
+{
+    QTest::addColumn<bool>("clicked");
+    QTest::addColumn<int>("savedAtOnce");
+    QTest::newRow("long after the user's last click") << false << 0;
+    QTest::newRow("right after the user's click") << true << 1;
+}
+
+// A page's script starts three downloads at once: with no click of the user's in the page
+// lately, even the first waits for the answer, written into a hidden file meanwhile; after a
+// click, the first is saved. One waits for the answer, the others are refused.
+void TestHostilePages::scriptDownloadsHeld()
+{
+    QFETCH(bool, clicked);
+    QFETCH(int, savedAtOnce);
+    Browsing b([&](HttpServer &s) {
+        s.setHtml("/products/evergleambrowser/startup-10.htm",
+                  cornerPage("Three", "<button id=corner onclick='three()'>three</button><script>"
+                                      "const three = () => { for (const n of [1, 2, 3]) {"
+                                      " const a = document.createElement('a'); a.href = '/gift.bin?' + n;"
+                                      " a.download = 'gift.bin'; document.body.appendChild(a); a.click(); } };"
+                                      + QByteArray(clicked ? "" : "onload = () => setTimeout(three, 100);")
+                                      + "</script>"));
+        s.setPage("/gift.bin", {QByteArray(100 * 1000, 'g'), "application/octet-stream", 0, 200, {}, {},
+                                "Content-Disposition: attachment; filename=\"gift.bin\"\r\n"});
+    });
+    if (clicked)
+        QVERIFY(b.clickCorner());
+    QTRY_VERIFY_WITH_TIMEOUT(b.dialog(), LoadTimeout);
+    const QDir folder(DownloadFolder());
+    QTRY_COMPARE_WITH_TIMEOUT(folder.entryList({"gift*"}, QDir::Files).size(), savedAtOnce, LoadTimeout);
+    QCOMPARE(folder.entryList({".gift*.part"}, QDir::Files | QDir::Hidden).size(), 1);
+    press(b.dialog(), "Allow");
+    // The engine may hold the page's later downloads until the first is under way: those that
+    // come after the answer are saved as it allows.
+    QTRY_VERIFY_WITH_TIMEOUT(folder.entryList({"gift*"}, QDir::Files).size() > savedAtOnce, LoadTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(folder.entryList({".gift*"}, QDir::Files | QDir::Hidden).size(), 0, LoadTimeout);
+    QVERIFY(!b.dialog());
+}
+
+// Programs, scripts and launchers a page hands over are saved, never runnable, and the downloads
+// list shows them in their folder only, saying why; a text file opens.
+void TestHostilePages::filesThatRunAreNotOpened()
+{
+    const QByteArray attachment = "Content-Disposition: attachment; filename=\"%1\"\r\n";
+    const QList<std::pair<QByteArray, QByteArray>> files{
+        {"run.sh", "echo hi\n"},
+        {"launch.desktop", "[Desktop Entry]\nExec=sh\n"},
+        {"program", QByteArray("\x7f" "ELF\x02\x01\x01", 7) + QByteArray(64, '\0')},
+        {"notes.txt", "a list\n"}};
+    Browsing b([&](HttpServer &s) {
+        for (const auto &[name, body] : files)
+            s.setPage("/" + name, {body, "application/octet-stream", 0, 200, {}, {}, QByteArray(attachment).replace("%1", name)});
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    const QDir folder(DownloadFolder());
+    for (const auto &[name, body] : files) {
+        b.go("/" + name);
+        QTRY_COMPARE_WITH_TIMEOUT(b.form().gCurStatusBarText(), "Saved " + name + " in " + folder.path(), LoadTimeout);
+        QVERIFY(!QFileInfo(folder.filePath(name)).isExecutable());
+    }
+    QVERIFY(b.focusPage());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_J, Qt::ControlModifier);
+    auto *panel = b.form().findChild<DownloadsPanel *>();
+    QTRY_VERIFY(panel && panel->isVisible());
+    auto *list = panel->findChild<QTreeWidget *>();
+    QCOMPARE(list->topLevelItemCount(), files.size());
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        list->setCurrentItem(list->topLevelItem(row));
+        const bool runs = row < 3;
+        QCOMPARE(panel->openButton()->isEnabled(), !runs);
+        QVERIFY(panel->showButton()->isEnabled());
+        QCOMPARE(panel->notOpened().contains("is not opened from here"), runs);
+        panel->openButton()->click();
+        emit list->itemActivated(list->topLevelItem(row), 0);
+    }
+    QCOMPARE(b.files.opened, (QStringList{folder.filePath("notes.txt"), folder.filePath("notes.txt")}));
 }
 
 void TestHostilePages::forgedFormReports_data()

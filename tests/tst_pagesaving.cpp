@@ -3,13 +3,17 @@
 
 #include "enginefixture.h"
 #include "downloads/downloadnames.h"
+#include "platform/printsetup.h"
 #include "widgets/picturebox.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QWebEngineView>
 
@@ -27,6 +31,7 @@ void servePages(HttpServer &s)
     s.setPage("/star.png", {star.readAll(), "image/png"});
     s.setHtml("/asks.htm", cornerPage("Asks to be printed",
                                       "<button id=corner onclick='print()'>Print</button><p>Dear Santa</p>"));
+    s.setHtml("/loop.htm", "<title>Print loop</title><script>setInterval(() => window.print(), 200)</script>");
 }
 
 // The text of a PDF file, as pdftotext reads it.
@@ -73,6 +78,9 @@ private slots:
     void printed();
     void printCancelled();
     void pdfDocument();
+    void printLoop();
+    void hiddenWindowPrintsWhenShown();
+    void printDialogLeavesTheWindowFree();
 };
 
 // Ctrl+Shift+S writes a PDF with the page's text into the download folder under its title, next
@@ -154,6 +162,87 @@ void TestPageSaving::printCancelled()
         QCOMPARE(b.printing.asked, asked);
     }
     QVERIFY(!b.form().gCurStatusBarText().startsWith("Print"));
+}
+
+// A page that asks to be printed five times a second gets one dialog at a time. Asking again
+// soon after the user dismissed it gets none, until the user acts on the page; Ctrl+P still
+// prints. "Print to file" offers the download folder, under the page's title.
+void TestPageSaving::printLoop()
+{
+    Browsing b(servePages);
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    b.printing.holdOpen = true;
+    b.go("/loop.htm");
+    QTRY_COMPARE_WITH_TIMEOUT(b.printing.asked, 1, LoadTimeout);
+    QCOMPARE(b.printing.offeredFile, QDir(DownloadFolder()).filePath("Print loop.pdf"));
+    const auto dismissedAndRefused = [&b] {
+        b.printing.dismiss();
+        return QTest::qWaitFor([&b] { return b.form().gCurStatusBarText() == "This page keeps asking to print"; },
+                               LoadTimeout);
+    };
+    QVERIFY(dismissedAndRefused());
+    QCOMPARE(b.printing.asked, 1);
+
+    // The user's Ctrl+P is theirs, and acts on the page: its next request gets a dialog again.
+    QVERIFY(b.focusPage());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(b.printing.asked, 2);
+    b.printing.dismiss();
+    QTRY_COMPARE_WITH_TIMEOUT(b.printing.asked, 3, LoadTimeout);
+    QVERIFY(dismissedAndRefused());
+    QCOMPARE(b.printing.asked, 3);
+}
+
+// A page in a window not on screen that asks to be printed waits until its window is shown, and
+// then the dialog is for that page.
+void TestPageSaving::hiddenWindowPrintsWhenShown()
+{
+    Browsing b(servePages);
+    QVERIFY(onLetter(b));
+    QTest::keyClick(b.form().EditUrl, Qt::Key_N, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(b.windows().gWindowSlots() == 2 && b.idle(2), LoadTimeout);
+    b.view(1)->page()->runJavaScript("print(); fetch('/printed')");
+    QTRY_VERIFY_WITH_TIMEOUT(!b.server.requestsFor("/printed").isEmpty(), LoadTimeout);
+    QCOMPARE(b.printing.asked, 0);
+    b.windows().SelectBrowserWindow(1);
+    QTRY_COMPARE_WITH_TIMEOUT(b.printing.asked, 1, LoadTimeout);
+    QCOMPARE(b.printing.offeredFile, QDir(DownloadFolder()).filePath("Letter to the North Pole.pdf"));
+}
+
+// The print dialog holds up nothing of the window behind it: no modal window is open, Esc
+// closes it, and closing the window ends the program as it would without it.
+void TestPageSaving::printDialogLeavesTheWindowFree()
+{
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    PrintDialogSetup setup;
+    QPrinter printer;
+    int answers = 0;
+    bool accepted = true;
+    setup.ask(printer, &window, [&](bool yes) {
+        ++answers;
+        accepted = yes;
+    });
+    auto *dialog = window.findChild<QPrintDialog *>();
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->isVisible());
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(window.isEnabled());
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QCOMPARE(answers, 1);
+    QVERIFY(!accepted);
+
+    setup.ask(printer, &window, [](bool) {});
+    QTRY_VERIFY(window.findChild<QPrintDialog *>() && window.findChild<QPrintDialog *>()->isVisible());
+    // The program ends once its last window closes, which Qt tells only from its main event loop.
+    QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+    QTimer::singleShot(0, &window, &QWidget::close);
+    QTimer::singleShot(LoadTimeout, qApp, &QCoreApplication::quit);
+    QApplication::exec();
+    QCOMPARE(lastClosed.size(), 1);
+    setup.close();
 }
 
 // A PDF document in the engine's viewer: the status bar says "Done" once it is shown, Ctrl+S

@@ -34,6 +34,7 @@ class TestShutdown : public QObject
 private slots:
     void signalsEndLikeClosing_data();
     void signalsEndLikeClosing();
+    void titleStormEnds();
 };
 
 void TestShutdown::signalsEndLikeClosing_data()
@@ -67,6 +68,24 @@ void TestShutdown::signalsEndLikeClosing()
     QCOMPARE(server.requestsFor("/read").first().body, "elf=Pip red");
     ::kill(pid_t(second.processId()), SIGTERM);
     QVERIFY(second.waitForFinished(StartTimeout));
+}
+
+// A page that renames itself a hundred times every 10 ms, with long titles, for ten seconds and
+// on: SIGTERM still ends the program, normally. (How soon is a benchmark: bench/storm.)
+void TestShutdown::titleStormEnds()
+{
+    TestHome home;
+    HttpServer server;
+    QVERIFY(server.start());
+    server.setHtml(StartPath, "<title>Storm</title><script>let n = 0; const pad = 'p'.repeat(3000);"
+                              "setInterval(() => { for (let i = 0; i < 100; i++) document.title = 'x ' + (n++) + ' ' + pad; }, 10);"
+                              "setTimeout(() => fetch('/stormed'), 10000);</script>");
+    QProcess program;
+    QVERIFY(start(program, server, "/stormed"));
+    ::kill(pid_t(program.processId()), SIGTERM);
+    QVERIFY(program.waitForFinished(StartTimeout));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestShutdown)

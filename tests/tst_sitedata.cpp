@@ -65,6 +65,7 @@ private slots:
     void askedOnceForTheSite();
     void hiddenWindowWaits();
     void notificationsShown();
+    void notificationBurst();
     void clearing_data();
     void clearing();
 };
@@ -151,6 +152,31 @@ void TestSiteData::notificationsShown()
     QTRY_COMPARE_WITH_TIMEOUT(b.form().gCurStatusBarText(), "Sleigh ready (" + site + "): Leaving at midnight",
                               LoadTimeout);
     QCOMPARE(b.notifier.notifications.size(), 2);
+}
+
+// A page allowed to notify that sends a hundred at once reaches the desktop twice: its first,
+// then the rest told as one. Having sent more than the limit in a minute, its site is asked
+// about over the page.
+void TestSiteData::notificationBurst()
+{
+    Browsing b([](HttpServer &s) {
+        s.setHtml("/burst.htm", "<title>Burst</title><script>Notification.requestPermission().then(() => {"
+                                " for (let i = 0; i < 100; i++) new Notification('Elf ' + i);"
+                                " fetch('/sent') })</script>");
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    const QString site = QStringLiteral("127.0.0.1:%1").arg(QUrl(b.server.url()).port());
+    b.go("/burst.htm");
+    QTRY_VERIFY_WITH_TIMEOUT(b.dialog(), LoadTimeout);
+    press(b.dialog(), "Allow");
+    QTRY_VERIFY_WITH_TIMEOUT(!b.server.requestsFor("/sent").isEmpty(), LoadTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(b.notifier.notifications.size(), 2, LoadTimeout);
+    QCOMPARE(b.notifier.notifications.first(), (QStringList{"Elf 0 (" + site + ")", ""}));
+    QCOMPARE(b.notifier.notifications.last(), (QStringList{"99 more notifications from " + site, ""}));
+    QTRY_VERIFY_WITH_TIMEOUT(b.dialog(), LoadTimeout);
+    QCOMPARE(b.dialog()->findChild<QLabel *>()->text(), site + " sends many notifications");
+    press(b.dialog(), "Block");
+    QVERIFY(!b.dialog());
 }
 
 void TestSiteData::clearing_data()

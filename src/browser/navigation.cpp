@@ -38,6 +38,8 @@ void Navigation::watch(qint16 index, BrowserControl *browser)
             [this, index](const QString &text) { TitleChange(index, text); });
     connect(browser, &BrowserControl::AddressChange, this,
             [this, index](const QString &url, bool startedByUser) { AddressChange(index, url, startedByUser); });
+    connect(browser, &BrowserControl::NavigationDownloaded, this,
+            [this, index](const QString &url) { NavigationDownloaded(index, url); });
 }
 
 void Navigation::WindowNavigating(qint16 index, const NavigationRequest &request)
@@ -66,6 +68,8 @@ void Navigation::WindowNavigating(qint16 index, const NavigationRequest &request
 void Navigation::recordBulb(qint16 index, qint16 b, const NavigationRequest &request)
 {
     BrowserWindow &w = m_windows.gBrowserWindows(index);
+    if (request.TargetFrameName.isEmpty())
+        m_taken.insert(index, TakenBulb{request.URL, w.LastBulb, b, w.Bulb(b)});
     w.LastBulb = b;
     BulbLink &link = w.Bulb(b);
     link.URL = request.URL;
@@ -93,6 +97,8 @@ void Navigation::NavigateDone(qint16 index, const QString &url)
     if (isCurrent(index))
         m_controls.buttons.ImgReload.show();
 
+    if (m_taken.value(index).url == url)
+        m_taken.remove(index);
     const auto b = w.PendingBulbs.value(url);
     if (!b)
         return;
@@ -186,6 +192,21 @@ void Navigation::AddressChange(qint16 index, const QString &url, bool startedByU
     w.AddressSelStart = 0;
     w.AddressSelLength = 0;
     w.AddressModified = false;
+}
+
+void Navigation::NavigationDownloaded(qint16 index, const QString &url)
+{
+    const auto taken = m_taken.constFind(index);
+    if (taken == m_taken.cend() || taken->url != url)
+        return;
+    BrowserWindow &w = m_windows.gBrowserWindows(index);
+    w.PendingBulbs.remove(url);
+    w.Bulb(taken->position) = taken->before;
+    w.LastBulb = taken->lastBulb;
+    const qint16 position = taken->position;
+    m_taken.erase(taken);
+    if (isCurrent(index))
+        emit bulbChanged(position);
 }
 
 void Navigation::AddressEntered()

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "browser/browserwindow.h"
 #include "browser/searchaddress.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -49,6 +51,9 @@ public:
     // The address a window's box is to show. Until a navigation of their own, what the user has
     // typed there stays.
     void AddressChange(qint16 index, const QString &url, bool startedByUser);
+    // The window's navigation to url ended as a download: its bulb is given back, the ring as
+    // it was before.
+    void NavigationDownloaded(qint16 index, const QString &url);
 
     void IncBusyCount(qint16 index);
     void DecBusyCount(qint16 index);
@@ -78,6 +83,16 @@ signals:
 
 private:
     bool isCurrent(qint16 index) const;
+
+    // What a window's navigation under way took from the ring, until its page arrives.
+    struct TakenBulb
+    {
+        QString url;
+        qint16 lastBulb = 0;
+        qint16 position = 0;
+        BulbLink before;
+    };
+    QHash<qint16, TakenBulb> m_taken;
     // Records a navigation that starts in a window at ring position b.
     void recordBulb(qint16 index, qint16 b, const NavigationRequest &request);
 

@@ -34,13 +34,53 @@ PageSaving::PageSaving(BrowserWindowSet &windows, PrintSetup &setup, QWidget &wi
                        QObject *parent)
     : QObject(parent), m_windows(windows), m_setup(setup), m_window(window), m_statusBar(statusBar)
 {
+    m_clock.start();
+    connect(&windows, &BrowserWindowSet::currentChanged, this, &PageSaving::windowShown);
 }
 
-PageSaving::~PageSaving() = default;
+// The dialog goes before the printer it sets up.
+PageSaving::~PageSaving()
+{
+    m_setup.close();
+}
+
+void PageSaving::watch(BrowserControl *browser)
+{
+    connect(browser, &BrowserControl::PrintRequested, this, [this, browser] { pageAsksToPrint(browser); });
+    connect(browser, &BrowserControl::UserInput, this, [this, browser] { m_requests.userActed(browser); });
+}
 
 void PageSaving::printCurrent()
 {
-    print(m_windows.currentBrowser());
+    BrowserControl *browser = m_windows.currentBrowser();
+    m_requests.userActed(browser);
+    print(browser, false);
+}
+
+void PageSaving::pageAsksToPrint(BrowserControl *browser)
+{
+    // Asking again while the dialog is open is no news.
+    if (m_printer)
+        return;
+    // Like its other questions, a hidden page's waits until its window is shown.
+    if (!browser->isVisible()) {
+        if (!m_waiting.contains(browser))
+            m_waiting.append(browser);
+        return;
+    }
+    if (!m_requests.request(browser, m_clock.elapsed())) {
+        m_statusBar.SetStatusBarText(tr("This page keeps asking to print"));
+        return;
+    }
+    print(browser, true);
+}
+
+void PageSaving::windowShown()
+{
+    m_waiting.removeAll(nullptr);
+    BrowserControl *browser = m_windows.currentBrowser();
+    if (m_waiting.removeAll(browser) > 0)
+        pageAsksToPrint(browser);
 }
 
 void PageSaving::saveCurrentAsPdf()
@@ -62,13 +102,21 @@ void PageSaving::bindKeys(WindowKeys &keys)
     keys.bind(KeyCommand::SavePage, [this] { saveCurrentPage(); });
 }
 
-void PageSaving::print(BrowserControl *browser)
+void PageSaving::print(BrowserControl *browser, bool byPage)
 {
     if (!browser || m_printer)
         return;
     m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     m_printer->setDocName(browser->title());
-    m_setup.ask(*m_printer, &m_window, [this, page = QPointer<BrowserControl>(browser)](bool accepted) {
+    // "Print to file" writes where saved pages go, under a name of the same kind.
+    const QString folder = DownloadFolder();
+    const int maxBytes = MaxNameBytes(folder);
+    m_printer->setOutputFileName(
+        QDir(folder).filePath(UniqueFileName(folder, SavedPageName(browser->title(), QStringLiteral(".pdf"), maxBytes),
+                                             maxBytes)));
+    m_setup.ask(*m_printer, &m_window, [this, byPage, page = QPointer<BrowserControl>(browser)](bool accepted) {
+        if (byPage && page)
+            m_requests.dismissed(page, m_clock.elapsed());
         if (!accepted || !page) {
             m_printer.reset();
             return;

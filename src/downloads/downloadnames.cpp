@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <functional>
+
 #include <unistd.h>
 
 namespace {
@@ -40,6 +42,22 @@ QString fit(QString stem, const QString &extension, int maxBytes)
     while (encodedSize(rest) > maxBytes)
         rest.chop(rest.size() >= 2 && rest.back().isLowSurrogate() ? 2 : 1);
     return rest;
+}
+
+// Takes the first free name of the attempts by creating an empty file under it, so that nothing
+// else takes it before the file is written; an empty name when the folder cannot be written to.
+QString reserve(const QString &folder, const std::function<QString(int attempt)> &nameOf)
+{
+    QDir().mkpath(folder);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = nameOf(attempt);
+        QFile reserved(QDir(folder).filePath(name));
+        if (reserved.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return name;
+        if (!reserved.exists())
+            break;
+    }
+    return {};
 }
 
 } // namespace
@@ -91,14 +109,15 @@ QString UniqueFileName(const QString &folder, const QString &name, int maxBytes)
 
 QString ReserveFileName(const QString &folder, const QString &name, int maxBytes)
 {
-    QDir().mkpath(folder);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString unique = UniqueFileName(folder, name, maxBytes);
-        QFile reserved(QDir(folder).filePath(unique));
-        if (reserved.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return unique;
-        if (!reserved.exists())
-            break;
-    }
-    return {};
+    return reserve(folder, [&](int) { return UniqueFileName(folder, name, maxBytes); });
+}
+
+QString ReservePartFileName(const QString &folder, const QString &name, int maxBytes)
+{
+    static const QString Dot = QStringLiteral(".");
+    static const QString Part = QStringLiteral(".part");
+    return reserve(folder, [&](int attempt) {
+        const QString counter = attempt == 0 ? QString() : QStringLiteral(" (%1)").arg(attempt);
+        return Dot + fit(name, counter + Part, maxBytes - int(Dot.size()));
+    });
 }

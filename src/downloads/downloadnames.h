@@ -17,3 +17,6 @@ QString UniqueFileName(const QString &folder, const QString &name, int maxBytes)
 // Takes the unique name for name in folder by creating an empty file under it, so that nothing
 // else takes it before the file is written; an empty name when the folder cannot be written to.
 QString ReserveFileName(const QString &folder, const QString &name, int maxBytes);
+// As ReserveFileName, for a hidden file that stands for name while it is being written:
+// ".name.part", or ".name (1).part" and so on.
+QString ReservePartFileName(const QString &folder, const QString &name, int maxBytes);

@@ -1,13 +1,13 @@
 #include "downloads/downloadpermissions.h"
 
-DownloadPermissions::Verdict DownloadPermissions::Consider(const QString &site, bool byUser)
+DownloadPermissions::Verdict DownloadPermissions::Consider(const QString &site, bool byUser, bool recentInput)
 {
     if (byUser)
         return Verdict::Save;
     const auto answer = m_answers.constFind(site);
     if (answer != m_answers.cend())
         return *answer ? Verdict::Save : Verdict::Refuse;
-    if (m_savedOne.contains(site))
+    if (m_savedOne.contains(site) || !recentInput)
         return Verdict::Ask;
     m_savedOne.insert(site);
     return Verdict::Save;

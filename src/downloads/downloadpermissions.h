@@ -5,15 +5,16 @@
 #include <QString>
 
 // Which downloads a site may start without the user. One the user asked for is always saved;
-// of the rest, a site's first is saved, and for the others the user is asked once, the answer
-// holding for that site until the program ends.
+// of the rest, a site's first is saved while the user has just clicked or typed in its page, and
+// for the others the user is asked once, the answer holding for that site until the program ends.
 class DownloadPermissions
 {
 public:
     enum class Verdict { Save, Ask, Refuse };
 
     // What to do with a download of site; a Save without the user counts as the site's first.
-    Verdict Consider(const QString &site, bool byUser);
+    // recentInput: the user's last click or key in the page is a few seconds old at most.
+    Verdict Consider(const QString &site, bool byUser, bool recentInput);
     void Answer(const QString &site, bool allowed);
 
 private:

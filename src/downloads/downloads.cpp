@@ -10,6 +10,8 @@
 #include <QLocale>
 #include <QPointer>
 
+#include <cstdio>
+
 bool RoomToGoOn(qint64 freeBytes, qint64 totalBytes, qint64 receivedBytes, qint64 reserve)
 {
     if (freeBytes < 0)
@@ -23,6 +25,9 @@ struct Downloads::Saving
     QPointer<Download> download;
     qsizetype row = 0;
     DownloadEntry entry;
+    // The file being written: the entry's, or a hidden one while the download waits for the
+    // user's answer.
+    QString writing;
     // Why the program or the user stopped it, if one did, and how the list tells it.
     QString stopped;
     DownloadEntry::State stoppedAs = DownloadEntry::State::Stopped;
@@ -41,16 +46,17 @@ Downloads::~Downloads() = default;
 void Downloads::watch(BrowserControl *browser)
 {
     connect(browser, &BrowserControl::DownloadRequested, this,
-            [this, browser](Download *download, const QString &site, bool byUser) {
-                Requested(download, site, byUser, *browser);
+            [this, browser](Download *download, const QString &site, bool byUser, bool recentInput) {
+                Requested(download, site, byUser, recentInput, *browser);
             });
     connect(browser, &BrowserControl::DownloadsRequested, this, &Downloads::listRequested);
 }
 
-void Downloads::Requested(Download *download, const QString &site, bool byUser, BrowserControl &window)
+void Downloads::Requested(Download *download, const QString &site, bool byUser, bool recentInput,
+                          BrowserControl &window)
 {
     const std::shared_ptr<Saving> saving = add(download);
-    const DownloadPermissions::Verdict verdict = m_permissions.Consider(site, byUser);
+    const DownloadPermissions::Verdict verdict = m_permissions.Consider(site, byUser, recentInput);
     // One download is held per question: each held one keeps a connection to its site open, and
     // a page that piled them up would leave none for the user's own pages there.
     if (verdict == DownloadPermissions::Verdict::Refuse
@@ -60,7 +66,8 @@ void Downloads::Requested(Download *download, const QString &site, bool byUser, 
                tr("Blocked a download from %1").arg(site));
         return;
     }
-    if (!start(*saving) || verdict == DownloadPermissions::Verdict::Save)
+    const bool held = verdict == DownloadPermissions::Verdict::Ask;
+    if (!start(*saving, held) || !held)
         return;
     download->pause();
     saving->held = true;
@@ -142,7 +149,7 @@ void Downloads::refuse(Saving &saving, DownloadEntry::State state, const QString
     emit statusText(text);
 }
 
-bool Downloads::start(Saving &saving)
+bool Downloads::start(Saving &saving, bool held)
 {
     Download *download = saving.download;
     const QString folder = saving.entry.folder;
@@ -155,19 +162,42 @@ bool Downloads::start(Saving &saving)
         refuse(saving, DownloadEntry::State::Stopped, reason, tr("Did not save %1: %2").arg(suggested, reason));
         return false;
     }
-    // The engine replaces the empty file, which is ours.
-    const QString name = ReserveFileName(folder, suggested, MaxNameBytes(folder));
+    // The engine replaces the empty file, which is ours. One that waits for the user's answer
+    // takes no name the user would see.
+    const QString name = held ? ReservePartFileName(folder, suggested, MaxNameBytes(folder))
+                              : ReserveFileName(folder, suggested, MaxNameBytes(folder));
     if (name.isEmpty()) {
         download->cancel();
         const QString reason = tr("the folder %1 cannot be written to").arg(folder);
         refuse(saving, DownloadEntry::State::Failed, reason, tr("Could not save %1: %2").arg(suggested, reason));
         return false;
     }
-    saving.entry.name = name;
+    if (!held)
+        saving.entry.name = name;
+    saving.writing = QDir(folder).filePath(name);
     connect(download, &Download::progressed, this, [this, &saving] { progressed(saving); });
     connect(download, &Download::finished, this, [this, &saving] { finished(saving); });
-    download->save(saving.entry.filePath());
+    download->save(saving.writing);
     progressed(saving);
+    return true;
+}
+
+bool Downloads::takeFinalName(Saving &saving)
+{
+    if (saving.writing == saving.entry.filePath())
+        return true;
+    const QString folder = saving.entry.folder;
+    const QString name = ReserveFileName(folder, saving.entry.name, MaxNameBytes(folder));
+    if (name.isEmpty())
+        return false;
+    const QString path = QDir(folder).filePath(name);
+    // Over the empty file that keeps the name, in one step.
+    if (std::rename(QFile::encodeName(saving.writing).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(path);
+        return false;
+    }
+    saving.entry.name = name;
+    saving.writing = path;
     return true;
 }
 
@@ -205,7 +235,15 @@ void Downloads::finished(Saving &saving)
     saving.over = true;
     DownloadEntry &entry = saving.entry;
     entry.receivedBytes = download->receivedBytes();
+    if (download->state() == Download::State::Completed && saving.stopped.isEmpty() && !takeFinalName(saving)) {
+        saving.stopped = tr("it could not be given its name in %1").arg(entry.folder);
+        saving.stoppedAs = DownloadEntry::State::Failed;
+    }
     if (download->state() == Download::State::Completed && saving.stopped.isEmpty()) {
+        // Nothing saved is made to run.
+        const QFileDevice::Permissions permissions = QFile::permissions(entry.filePath());
+        QFile::setPermissions(entry.filePath(), permissions & ~(QFileDevice::ExeOwner | QFileDevice::ExeUser
+                                                                | QFileDevice::ExeGroup | QFileDevice::ExeOther));
         entry.state = DownloadEntry::State::Saved;
         entry.totalBytes = entry.receivedBytes;
         changed(saving);
@@ -213,7 +251,8 @@ void Downloads::finished(Saving &saving)
         return;
     }
     // What was written of it is of no use, and the name was only taken for it.
-    QFile::remove(entry.filePath());
+    if (!saving.writing.isEmpty())
+        QFile::remove(saving.writing);
     if (!saving.stopped.isEmpty()) {
         entry.state = saving.stoppedAs;
         entry.reason = saving.stopped;

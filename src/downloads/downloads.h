@@ -20,7 +20,8 @@ bool RoomToGoOn(qint64 freeBytes, qint64 totalBytes, qint64 receivedBytes, qint6
 
 // Saves downloads into the download folder under their own names, never over a file that is
 // there, and stops one that would leave the folder's disk nearly full. A page's downloads beyond
-// the first that the user did not ask for wait, held, for the user's answer over the page. It
+// the first that the user did not ask for wait, held in hidden files, for the user's answer
+// over the page. It
 // tells how each goes in texts for the status bar, whichever window the download belongs to,
 // and keeps every download of the session, refused ones too, for the downloads list.
 class Downloads : public QObject
@@ -35,8 +36,9 @@ public:
 
     // Takes the downloads of a new browser window, and its asking for the list.
     void watch(BrowserControl *browser);
-    // Starts saving a download of site's page in window, or refuses it, before returning.
-    void Requested(Download *download, const QString &site, bool byUser, BrowserControl &window);
+    // Starts saving a download of site's page in window, or refuses it, before returning. One
+    // held for the user's answer is written into a hidden file (".NAME.part") until it is allowed.
+    void Requested(Download *download, const QString &site, bool byUser, bool recentInput, BrowserControl &window);
 
     // The session's downloads, the first first.
     qsizetype count() const;
@@ -56,7 +58,9 @@ private:
     struct Saving;
     std::shared_ptr<Saving> add(Download *download);
     void refuse(Saving &saving, DownloadEntry::State state, const QString &reason, const QString &text);
-    bool start(Saving &saving);
+    bool start(Saving &saving, bool held);
+    // A held download's file takes its own name: false when it could not.
+    bool takeFinalName(Saving &saving);
     void progressed(Saving &saving);
     void finished(Saving &saving);
     void answered(const QString &site, bool allowed);

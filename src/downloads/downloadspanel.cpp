@@ -4,6 +4,7 @@
 #include "browser/windowkeys.h"
 #include "downloads/downloadrowdelegate.h"
 #include "downloads/downloads.h"
+#include "downloads/runnablefiles.h"
 #include "platform/desktopfiles.h"
 #include "widgets/festivebutton.h"
 #include "widgets/festivepanel.h"
@@ -12,6 +13,7 @@
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLocale>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -56,7 +58,7 @@ int percentOf(const DownloadEntry &entry)
 } // namespace
 
 DownloadsPanel::DownloadsPanel(Downloads &downloads, DesktopFiles &files, QWidget *parent)
-    : QDialog(parent), m_downloads(downloads), m_files(files), m_list(new QTreeWidget)
+    : QDialog(parent), m_downloads(downloads), m_files(files), m_list(new QTreeWidget), m_why(new QLabel)
 {
     setObjectName(QStringLiteral("DownloadsPanel"));
     setWindowTitle(tr("Downloads"));
@@ -95,6 +97,9 @@ DownloadsPanel::DownloadsPanel(Downloads &downloads, DesktopFiles &files, QWidge
     FestivePanel *panel = FestivePanel::fill(*this);
     auto *layout = new QVBoxLayout(panel);
     layout->addWidget(m_list);
+    m_why->setWordWrap(true);
+    m_why->hide();
+    layout->addWidget(m_why);
     layout->addWidget(buttons);
     panel->dress();
     new FocusMark(*panel);
@@ -174,8 +179,16 @@ void DownloadsPanel::selected()
     const DownloadEntry entry = any ? m_downloads.entry(row) : DownloadEntry{};
     m_cancel->setEnabled(any && entry.running());
     const bool saved = any && entry.state == DownloadEntry::State::Saved && QFileInfo::exists(entry.filePath());
-    m_open->setEnabled(saved);
+    const QString why = saved ? WhyItRuns(TraitsOf(entry.filePath())) : QString();
+    m_open->setEnabled(saved && why.isEmpty());
     m_show->setEnabled(saved);
+    m_why->setText(why.isEmpty() ? QString() : tr("%1 is not opened from here: %2. Show in folder shows it.").arg(entry.name, why));
+    m_why->setVisible(!why.isEmpty());
+}
+
+QString DownloadsPanel::notOpened() const
+{
+    return m_why->text();
 }
 
 void DownloadsPanel::cancelSelected()
@@ -184,8 +197,10 @@ void DownloadsPanel::cancelSelected()
         m_downloads.cancel(row);
 }
 
+// Asked again as it opens: the file may have changed since it was selected.
 void DownloadsPanel::openSelected()
 {
+    selected();
     if (m_open->isEnabled())
         m_files.open(m_downloads.entry(selectedRow()).filePath());
 }

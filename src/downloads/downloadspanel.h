@@ -4,6 +4,7 @@
 
 class DesktopFiles;
 class Downloads;
+class QLabel;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -11,7 +12,8 @@ class WindowKeys;
 
 // The list of the session's downloads beside the main window: each with its name, size,
 // progress and state. A running one can be cancelled; a saved one opened, or shown in its
-// folder.
+// folder. A file that the desktop would run rather than show is only shown in its folder, and
+// the list says why.
 class DownloadsPanel : public QDialog
 {
     Q_OBJECT
@@ -29,6 +31,8 @@ public:
     QPushButton *cancelButton() const { return m_cancel; }
     QPushButton *openButton() const { return m_open; }
     QPushButton *showButton() const { return m_show; }
+    // Why the selected file is not opened, if it is not.
+    QString notOpened() const;
 
 private:
     void added(qsizetype row);
@@ -45,4 +49,5 @@ private:
     QPushButton *m_cancel;
     QPushButton *m_open;
     QPushButton *m_show;
+    QLabel *m_why;
 };

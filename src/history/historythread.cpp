@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QSemaphore>
 
 namespace {
 
@@ -80,6 +81,16 @@ public:
     }
     VisitStore *store() { return m_store.get(); }
 
+    void drain(HistoryQueue &queue)
+    {
+        while (std::optional<HistoryQueue::Job> job = queue.take()) {
+            if (job->work)
+                job->work();
+            else if (m_store)
+                m_store->setTitle(job->url, job->title);
+        }
+    }
+
 private:
     QString m_path;
     std::unique_ptr<VisitStore> m_store;
@@ -102,6 +113,7 @@ HistoryThread::~HistoryThread()
         delete m_worker;
         return;
     }
+    finish();
     HistoryWorker *worker = m_worker;
     QMetaObject::invokeMethod(worker, [worker] { worker->close(); }, Qt::BlockingQueuedConnection);
     m_thread.quit();
@@ -116,10 +128,23 @@ void HistoryThread::start()
     QMetaObject::invokeMethod(worker, [this, worker] { say(worker->open()); });
 }
 
+void HistoryThread::post(std::function<void()> work)
+{
+    wake(m_queue.add(std::move(work)));
+}
+
+void HistoryThread::wake(bool needed)
+{
+    if (!needed)
+        return;
+    HistoryWorker *worker = m_worker;
+    QMetaObject::invokeMethod(worker, [worker, queue = &m_queue] { worker->drain(*queue); });
+}
+
 void HistoryThread::recordVisit(const QString &url, const QString &title, bool typed)
 {
     HistoryWorker *worker = m_worker;
-    QMetaObject::invokeMethod(worker, [this, worker, url, title, typed, time = now()] {
+    post([this, worker, url, title, typed, time = now()] {
         if (VisitStore *store = worker->store())
             say({worker->visitWritten(store->recordVisit(url, title, time, typed))});
     });
@@ -127,17 +152,13 @@ void HistoryThread::recordVisit(const QString &url, const QString &title, bool t
 
 void HistoryThread::setTitle(const QString &url, const QString &title)
 {
-    HistoryWorker *worker = m_worker;
-    QMetaObject::invokeMethod(worker, [worker, url, title] {
-        if (VisitStore *store = worker->store())
-            store->setTitle(url, title);
-    });
+    wake(m_queue.addTitle(url, title));
 }
 
 void HistoryThread::remove(const QString &url)
 {
     HistoryWorker *worker = m_worker;
-    QMetaObject::invokeMethod(worker, [worker, url] {
+    post([worker, url] {
         if (VisitStore *store = worker->store())
             store->remove(url);
     });
@@ -154,7 +175,7 @@ void HistoryThread::clear(BrowsingDataKinds kinds, const QDateTime &since)
         return;
     const qint64 from = since.isValid() ? since.toSecsSinceEpoch() : -1;
     HistoryWorker *worker = m_worker;
-    QMetaObject::invokeMethod(worker, [worker, from] {
+    post([worker, from] {
         if (VisitStore *store = worker->store())
             store->clear(from);
     });
@@ -164,7 +185,7 @@ void HistoryThread::complete(const QString &typed)
 {
     const quint64 query = ++*m_latestQuery;
     HistoryWorker *worker = m_worker;
-    QMetaObject::invokeMethod(worker, [this, worker, typed, query, latest = m_latestQuery] {
+    post([this, worker, typed, query, latest = m_latestQuery] {
         // Text typed since makes this query's answer useless: it is skipped.
         VisitStore *store = worker->store();
         if (!store || query != latest->load())
@@ -177,9 +198,7 @@ void HistoryThread::complete(const QString &typed)
 void HistoryThread::writeWindowState(const QString &path, const WindowState &state)
 {
     HistoryWorker *worker = m_worker;
-    QMetaObject::invokeMethod(worker, [this, worker, path, state] {
-        say(worker->writeWindowState(path, EncodeWindowState(state)));
-    });
+    post([this, worker, path, state] { say(worker->writeWindowState(path, EncodeWindowState(state))); });
 }
 
 // Called on the history thread; the words reach the status bar on the user-interface thread.
@@ -191,8 +210,16 @@ void HistoryThread::say(const QStringList &words)
     }
 }
 
+// A page that renames itself without end must not hold the program's end: what is left of its
+// titles after a second goes, and only the rest is waited for.
 void HistoryThread::finish()
 {
-    if (m_thread.isRunning())
-        QMetaObject::invokeMethod(m_worker, [] {}, Qt::BlockingQueuedConnection);
+    if (!m_thread.isRunning())
+        return;
+    auto done = std::make_shared<QSemaphore>();
+    post([done] { done->release(); });
+    if (done->tryAcquire(1, EndWaitMs))
+        return;
+    m_queue.dropTitles();
+    done->acquire();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/historyqueue.h"
 #include "history/visitrow.h"
 #include "history/windowstate.h"
 #include "platform/clearabledata.h"
@@ -14,13 +15,18 @@ class HistoryWorker;
 
 // The visits database and the window-state file, kept on a thread of their own so that no
 // query or write ever waits on the user-interface thread. Every call returns at once; the work
-// is done in the order asked for.
+// is done in the order asked for, title updates merged and bounded as HistoryQueue keeps them.
 class HistoryThread : public QObject, public ClearableData
 {
     Q_OBJECT
 public:
+    // Title updates that may wait at once; a page's newer title replaces its waiting one.
+    static constexpr int MaxWaitingTitles = 256;
+    // How long the end of the program waits for title updates; visits are always written.
+    static constexpr int EndWaitMs = 1000;
+
     explicit HistoryThread(const QString &databasePath, QObject *parent = nullptr);
-    // Finishes what was asked for, then closes the database.
+    // Finishes what was asked for, as finish() does, then closes the database.
     ~HistoryThread() override;
 
     // Opens the database. Separate from construction, so that problem() can be wired first.
@@ -38,8 +44,11 @@ public:
     // Writes the window state in place of the file's, atomically (WriteUserFile); a failure
     // keeps the previous file and is said once, until a write succeeds again.
     void writeWindowState(const QString &path, const WindowState &state);
-    // Returns once everything asked for so far is done.
+    // Returns once everything asked for so far is done, title updates that are still waiting
+    // after EndWaitMs left out.
     void finish();
+    // The work asked for and not yet begun.
+    qsizetype waiting() const { return m_queue.size(); }
 
 signals:
     void completionsReady(const QString &typed, const QList<VisitRow> &rows);
@@ -47,9 +56,12 @@ signals:
     void problem(const QString &text);
 
 private:
+    void post(std::function<void()> work);
+    void wake(bool needed);
     void say(const QStringList &words);
 
     QThread m_thread;
+    HistoryQueue m_queue{MaxWaitingTitles};
     HistoryWorker *m_worker;
     std::shared_ptr<std::atomic<quint64>> m_latestQuery;
 };

@@ -37,6 +37,8 @@ void WindowSession::watch(qint16 index, BrowserControl *browser)
     });
     // The title goes to the current window's last bulb.
     connect(browser, &BrowserControl::TitleChange, this, &WindowSession::changed);
+    // A navigation that ended as a download gave its bulb back.
+    connect(browser, &BrowserControl::NavigationDownloaded, this, &WindowSession::changed);
 }
 
 void WindowSession::begin(bool restored, int earlyEnds)

@@ -84,6 +84,9 @@ public:
     // answered follows once, true for yes.
     virtual void AskAboutDownloads(const QString &site, const QString &fileName,
                                    std::function<void(bool)> answered) = 0;
+    // Asks the user, over the page, whether site, which sends many notifications, may go on
+    // sending them; answered follows once, true for yes.
+    virtual void AskAboutNotifications(const QString &site, std::function<void(bool)> answered) = 0;
     // A hidden instance's page can be put to sleep; it wakes when shown, as it was, with no
     // event of a navigation, or when a page of another window turns to it. An instance that
     // cannot sleep stays Active.
@@ -105,6 +108,8 @@ signals:
     void NavigateComplete(const QString &url);
     // The page itself, not one of its frames, loaded at this address: the user has visited it.
     void PageLoaded(const QString &url);
+    // The navigation of the page itself to this address ended as a download: no page came.
+    void NavigationDownloaded(const QString &url);
     void ProgressChange(int progress, int progressMax);
     void CommandStateChange(int command, bool enable);
     void TitleChange(const QString &text);
@@ -113,8 +118,10 @@ signals:
     void NewWindow(const NavigationRequest &request, bool *processed);
     // A download of this instance's page, to be saved or cancelled before the receiver returns;
     // one that is neither is refused. site is the page's; byUser tells that the user asked for
-    // it (a click or a key in the page, or the page's menu), not the page on its own.
-    void DownloadRequested(Download *download, const QString &site, bool byUser);
+    // it (a click or a key in the page, or the page's menu), not the page on its own;
+    // recentInput that the user clicked or typed in the page a few seconds ago at most, which
+    // no download has answered yet.
+    void DownloadRequested(Download *download, const QString &site, bool byUser, bool recentInput);
     // The outcome of FindText: the selected match, counted from 1, of so many; 0 of 0 for none.
     void FindResult(int activeMatch, int matches);
     // The user asked for Find... in the page's menu.
@@ -123,6 +130,8 @@ signals:
     void DownloadsRequested();
     // The page's script asks to be printed (window.print()).
     void PrintRequested();
+    // The user clicked or pressed a key in the page.
+    void UserInput();
     void PrintFinished(bool ok);
     void SaveFinished(const QString &filePath, bool ok);
     // A page of origin asks to use features. A receiver that knows the answer sets *answer;

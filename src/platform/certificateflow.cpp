@@ -2,9 +2,9 @@
 
 #include "platform/requestaddress.h"
 #include "platform/webengine.h"
+#include "platform/webenginecertificates.h"
 
 #include <QAction>
-#include <QHash>
 #include <QWebEngineCertificateError>
 #include <QWebEnginePage>
 
@@ -21,20 +21,16 @@ std::optional<QUrl> CertificateFlow::addressShownAt(const QUrl &url) const
     return std::nullopt;
 }
 
-// Anything else that fails so (a frame's page) is refused.
+// The user accepts a certificate for its fault on its host and port alone. Anything else that
+// fails so (a frame's page, a picture) is refused unless it is that very exception.
 void CertificateFlow::onCertificateError(const QWebEngineCertificateError &error)
 {
-    static const QHash<QWebEngineCertificateError::Type, CertificatePages::Fault> faults{
-        {QWebEngineCertificateError::CertificateDateInvalid, CertificatePages::Fault::Expired},
-        {QWebEngineCertificateError::CertificateCommonNameInvalid, CertificatePages::Fault::OtherSite},
-        {QWebEngineCertificateError::CertificateAuthorityInvalid, CertificatePages::Fault::UnknownAuthority},
-        {QWebEngineCertificateError::CertificateRevoked, CertificatePages::Fault::Revoked}};
-    const QUrl url = error.url();
-    if (error.isOverridable() && m_engine.certificateAllowed(url.host())) {
+    const CertificatePages::Problem problem = ProblemOf(error);
+    if (problem.overridable && m_engine.certificateExceptions().allowed(problem.exception)) {
         QWebEngineCertificateError(error).acceptCertificate();
         return;
     }
-    if (!SameAddress(url, m_mainTarget)) {
+    if (!SameAddress(problem.url, m_mainTarget)) {
         QWebEngineCertificateError(error).rejectCertificate();
         return;
     }
@@ -42,8 +38,6 @@ void CertificateFlow::onCertificateError(const QWebEngineCertificateError &error
     // own error page never shows.
     QWebEngineCertificateError waiting(error);
     waiting.defer();
-    const CertificatePages::Problem problem{url, faults.value(error.type(), CertificatePages::Fault::Other),
-                                            error.isOverridable()};
     QMetaObject::invokeMethod(this, [this, waiting, problem]() mutable {
         m_pageComing = true;
         m_page.setHtml(m_pages.page(problem), problem.url);
@@ -57,7 +51,7 @@ void CertificateFlow::onProgramLink(const QUrl &link)
     if (!answer || !SameAddress(m_page.url(), answer->problem.url))
         return;
     if (answer->choice == CertificatePages::Choice::Proceed) {
-        m_engine.allowCertificateOf(answer->problem.url.host());
+        m_engine.certificateExceptions().allow(answer->problem.exception);
         emit proceed(answer->problem.url);
     } else if (m_page.action(QWebEnginePage::Back)->isEnabled()) {
         emit goBack();

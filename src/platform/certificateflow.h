@@ -11,8 +11,8 @@ class QWebEngineCertificateError;
 class QWebEnginePage;
 class WebEngine;
 
-// A site whose certificate the engine does not trust: unless the user has accepted it for this
-// site already, the program's own page tells what is wrong in place of the page asked for, under
+// A site whose certificate the engine does not trust: unless the user has accepted that very
+// certificate for that fault of its host and port already, the program's own page tells what is wrong in place of the page asked for, under
 // its address, and the user's choice there is carried out.
 class CertificateFlow : public QObject
 {
@@ -22,6 +22,7 @@ public:
 
     // Where the main frame is headed, redirects included.
     void noteMainTarget(const QUrl &url) { m_mainTarget = url; }
+    const QUrl &mainTarget() const { return m_mainTarget; }
     // The address a certificate page shown at url stands for, if it is one: seen again in the
     // history, it is a navigation to that address.
     std::optional<QUrl> addressShownAt(const QUrl &url) const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/certificateexceptions.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QString>
@@ -24,6 +26,8 @@ public:
         Fault fault = Fault::Other;
         // Whether the engine lets the user go on to the site all the same.
         bool overridable = false;
+        // What going on accepts.
+        CertificateException exception;
     };
     struct Answer
     {

@@ -53,19 +53,17 @@ void DownloadClaims::offer(Download *download, bool byUser)
     if (page.host().isEmpty())
         page = download->url();
     const QString site = page.port() < 0 ? page.host() : QStringLiteral("%1:%2").arg(page.host()).arg(page.port());
-    emit DownloadRequested(download, site, byUser);
+    // The user's click or key lets one download through, not more.
+    const bool recentInput = byUser || takeUserActivation();
+    emit DownloadRequested(download, site, byUser, recentInput);
 }
 
 void DownloadClaims::askAboutDownloads(const QString &site, const QString &fileName,
                                        std::function<void(bool)> answered)
 {
-    auto *question = new PageDialog(PageDialog::Kind::Downloads, site,
-                                    tr("It has saved a file already. Save \"%1\" and the files it asks for after it, "
-                                       "until the program ends?").arg(fileName),
-                                    QString(), false, &m_view);
-    connect(question, &PageDialog::answered, this, [question, answered = std::move(answered)](bool allowed) {
-        question->deleteLater();
-        answered(allowed);
-    });
-    question->open();
+    AskOverPage(new PageDialog(PageDialog::Kind::Downloads, site,
+                               tr("It has saved a file already. Save \"%1\" and the files it asks for after it, "
+                                  "until the program ends?").arg(fileName),
+                               QString(), false, &m_view),
+                std::move(answered));
 }

@@ -8,6 +8,7 @@
 #include "platform/pagesignin.h"
 #include "platform/pagesleep.h"
 #include "platform/requestaddress.h"
+#include "platform/titlerate.h"
 
 #include <QAction>
 #include <QJsonObject>
@@ -15,7 +16,7 @@
 NavigationEvents::NavigationEvents(BrowserPage &page, PageSleep &sleep, DownloadClaims &downloads,
                                    CertificateFlow &certificates, PageSignIn &signIn, QObject *parent)
     : QObject(parent), m_page(page), m_sleep(sleep), m_downloads(downloads), m_certificates(certificates),
-      m_signIn(signIn)
+      m_signIn(signIn), m_titleRate(new TitleRate(this))
 {
     m_framesQuiet.setSingleShot(true);
     m_framesQuiet.setInterval(FrameQuietMs);
@@ -30,6 +31,10 @@ NavigationEvents::NavigationEvents(BrowserPage &page, PageSleep &sleep, Download
             emit ProgressChange(progress, ProgressMax);
     });
     connect(&m_page, &QWebEnginePage::titleChanged, this, [this](const QString &title) {
+        if (!m_sleep.quiet())
+            m_titleRate->offer(title);
+    });
+    connect(m_titleRate, &TitleRate::passed, this, [this](const QString &title) {
         if (!m_sleep.quiet())
             emit TitleChange(title);
     });
@@ -76,6 +81,8 @@ void NavigationEvents::onNavigationRequest(const QUrl &url, QWebEnginePage::Navi
     bool byUser = false;
     if (isMainFrame) {
         m_signIn.pageLeft();
+        // A title the page left gets to its bulb no more.
+        m_titleRate->drop();
         if (m_requested && SameAddress(RequestAddress(m_requested->URL), url)) {
             request = *m_requested;
             byUser = true;
@@ -151,9 +158,13 @@ void NavigationEvents::pageStayed()
 
 void NavigationEvents::downloadClaimed(const QUrl &url)
 {
-    if (m_frameNavigations.removeOne(url) && !m_page.isLoading()) {
-        endNavigations(1);
-        watchFrames();
+    if (m_frameNavigations.removeOne(url)) {
+        if (!m_page.isLoading()) {
+            endNavigations(1);
+            watchFrames();
+        }
+    } else if (url == m_certificates.mainTarget()) {
+        emit NavigationDownloaded(DisplayAddress(url));
     }
 }
 
@@ -171,7 +182,7 @@ void NavigationEvents::loadFinished(bool ok, RendererRecovery::Interruption inte
         emit NavigateComplete(DisplayAddress(m_page.url()));
         // The engine tells a title only when it changes: a page visited again would otherwise
         // leave the bulb of its visit without one.
-        emit TitleChange(m_page.title());
+        m_titleRate->pass(m_page.title());
     }
     if (ok) {
         emit StatusTextChange(tr("Done"));

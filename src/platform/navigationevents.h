@@ -17,6 +17,7 @@ class DownloadClaims;
 class PageSignIn;
 class PageSleep;
 class QJsonObject;
+class TitleRate;
 
 // The engine's navigation signals told as the navigations of BrowserControl: each navigation
 // reported as started is reported as ended once, frames included, whether its page arrived, it
@@ -48,7 +49,7 @@ public:
     void pageArrived(const QUrl &url);
     // The page's dialog asked whether to leave, and the user stayed.
     void pageStayed();
-    // A download of url ended the frame navigation that asked for it.
+    // A download of url ended the navigation that asked for it, of a frame or the page itself.
     void downloadClaimed(const QUrl &url);
     void loadFinished(bool ok, RendererRecovery::Interruption interruption);
     // Stop, or a renderer gone: every navigation ends.
@@ -65,6 +66,7 @@ signals:
     void CommandStateChange(int command, bool enable);
     void TitleChange(const QString &text);
     void StatusTextChange(const QString &text);
+    void NavigationDownloaded(const QString &url);
     // A new document replaced the page's main frame.
     void documentChanged();
     // The page arrived whole.
@@ -82,6 +84,7 @@ private:
     DownloadClaims &m_downloads;
     CertificateFlow &m_certificates;
     PageSignIn &m_signIn;
+    TitleRate *m_titleRate;
     QTimer m_framesQuiet;
     int m_openNavigations = 0;
     // The addresses of frame navigations under way, so that a frame's download ends its own.

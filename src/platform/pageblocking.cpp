@@ -35,10 +35,14 @@ PageBlocking::PageBlocking(QWebEnginePage *page, ContentBlocker &blocker, Browse
         if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
             prepareFor(info.url());
     });
-    connect(m_page, &QWebEnginePage::loadFinished, this, [this] {
-        if (const int blocked = m_blocker.blockedOn(m_page->url()))
-            emit m_browser.RequestsBlocked(blocked);
-    });
+    // After the page's own news of its end ("Done"), which it would cover.
+    connect(
+        m_page, &QWebEnginePage::loadFinished, this,
+        [this] {
+            if (const int blocked = m_blocker.blockedOn(m_page->url()))
+                emit m_browser.RequestsBlocked(blocked);
+        },
+        Qt::QueuedConnection);
 }
 
 void PageBlocking::prepareFor(const QUrl &url)

@@ -41,6 +41,16 @@ QString ReadableText(const QString &text)
     return end == text.size() ? text : text.left(end) + QChar(0x2026);
 }
 
+void AskOverPage(PageDialog *question, std::function<void(bool)> answered)
+{
+    QObject::connect(question, &PageDialog::answered, question,
+                     [question, answered = std::move(answered)](bool allowed) {
+                         question->deleteLater();
+                         answered(allowed);
+                     });
+    question->open();
+}
+
 PageDialog::PageDialog(Kind kind, const QString &site, const QString &message, const QString &defaultText,
                        bool offerToStop, QWidget *view)
     : FestivePanel(view), m_kind(kind)
@@ -58,6 +68,8 @@ PageDialog::PageDialog(Kind kind, const QString &site, const QString &message, c
         title = tr("Sign in to %1").arg(site);
     else if (kind == Kind::Downloads)
         title = tr("%1 wants to save several files").arg(site);
+    else if (kind == Kind::Notifications)
+        title = tr("%1 sends many notifications").arg(site);
     layout->addWidget(heading(title));
 
     if (kind != Kind::Permission) {

@@ -2,12 +2,19 @@
 
 #include "widgets/festivepanel.h"
 
+#include <functional>
+
 class QCheckBox;
 class QLineEdit;
 class QUrl;
 
 // Who asks, as a dialog names it: the host, with its port when it has one.
 QString SiteOf(const QUrl &origin);
+
+class PageDialog;
+
+// Opens a yes-or-no question over a page; answered follows once, and the question goes.
+void AskOverPage(PageDialog *question, std::function<void(bool)> answered);
 
 // A page's text as a dialog shows it: at most PageDialog::TextMax characters and
 // PageDialog::TextMaxLines lines, with an ellipsis where it was cut.
@@ -21,7 +28,7 @@ class PageDialog : public FestivePanel
 {
     Q_OBJECT
 public:
-    enum class Kind { Alert, Confirm, Prompt, Leave, Permission, SignIn, Downloads };
+    enum class Kind { Alert, Confirm, Prompt, Leave, Permission, SignIn, Downloads, Notifications };
 
     static constexpr int MaxWidth = 440;
     static constexpr int Margin = 16;
@@ -61,7 +68,10 @@ private:
     void finish(bool accepted);
     void place();
     // A question about the page rather than one the page asks: a bar, not a box over it.
-    bool isBar() const { return m_kind == Kind::Permission || m_kind == Kind::Downloads; }
+    bool isBar() const
+    {
+        return m_kind == Kind::Permission || m_kind == Kind::Downloads || m_kind == Kind::Notifications;
+    }
 
     Kind m_kind;
     QLineEdit *m_field = nullptr;

@@ -31,7 +31,7 @@ PageFeatures featuresOf(QWebEnginePage::Feature feature)
 } // namespace
 
 PagePermissions::PagePermissions(QWebEnginePage &page, QWidget *view, QObject *parent)
-    : QObject(parent), m_page(page), m_prompts(new PermissionPrompts(view))
+    : QObject(parent), m_page(page), m_view(view), m_prompts(new PermissionPrompts(view))
 {
     connect(&m_page, &QWebEnginePage::featurePermissionRequested, this, &PagePermissions::onRequested);
     connect(&m_page, &QWebEnginePage::featurePermissionRequestCanceled, m_prompts, &PermissionPrompts::cancel);
@@ -41,6 +41,15 @@ PagePermissions::PagePermissions(QWebEnginePage &page, QWidget *view, QObject *p
 void PagePermissions::closeAll()
 {
     m_prompts->closeAll();
+}
+
+void PagePermissions::askAboutNotifications(const QString &site, std::function<void(bool)> answered)
+{
+    AskOverPage(new PageDialog(PageDialog::Kind::Notifications, site,
+                               tr("It has sent a great many in the last minute. Let it go on sending them "
+                                  "until the program ends?"),
+                               QString(), false, m_view),
+                std::move(answered));
 }
 
 void PagePermissions::onRequested(const QUrl &origin, QWebEnginePage::Feature feature)

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QWebEnginePage>
 
+#include <functional>
+
 class PermissionPrompts;
 
 // A page asks to use something: the answer the program knows, or the user's over the page.
@@ -16,6 +18,8 @@ public:
 
     // The page was replaced: its questions went with it.
     void closeAll();
+    // Asks over the page whether site, which sends many notifications, may go on sending them.
+    void askAboutNotifications(const QString &site, std::function<void(bool)> answered);
 
 signals:
     void PermissionRequested(const QString &origin, PageFeatures features, PermissionAnswer *answer);
@@ -27,5 +31,6 @@ private:
                     bool chosen);
 
     QWebEnginePage &m_page;
+    QWidget *m_view;
     PermissionPrompts *m_prompts;
 };

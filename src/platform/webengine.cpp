@@ -1,5 +1,6 @@
 #include "platform/webengine.h"
 
+#include "blocking/contentblocker.h"
 #include "platform/browserpage.h"
 #include "platform/dialogscheme.h"
 #include "platform/enginehelper.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/browserengine.h"
+#include "platform/certificateexceptions.h"
 #include "platform/enginedata.h"
 
 #include <QList>
@@ -55,10 +56,8 @@ public:
     // Whether the program ended this renderer, rather than it crashing on its own.
     bool endedRenderer(qint64 pid) const { return m_endedRenderers.contains(pid); }
 
-    // Sites whose faulty certificate the user chose to accept, in any window, until the program
-    // ends.
-    void allowCertificateOf(const QString &host) { m_certificateExceptions.insert(host); }
-    bool certificateAllowed(const QString &host) const { return m_certificateExceptions.contains(host); }
+    // The faulty certificates the user chose to accept, in any window, until the program ends.
+    CertificateExceptions &certificateExceptions() { return m_certificateExceptions; }
 
 private:
     bool start();
@@ -73,7 +72,7 @@ private:
     bool m_pendingFromUser = false;
     QSet<qint64> m_endedRenderers;
     QList<QPointer<WebEngineBrowser>> m_browsers;
-    QSet<QString> m_certificateExceptions;
+    CertificateExceptions m_certificateExceptions;
     EngineData m_data;
     std::function<void(const PageNotification &)> m_presenter;
     ContentBlocker *m_blocker = nullptr;

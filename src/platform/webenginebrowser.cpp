@@ -59,6 +59,7 @@ void WebEngineBrowser::wire()
     connect(m_navigation, &NavigationEvents::CommandStateChange, this, &BrowserControl::CommandStateChange);
     connect(m_navigation, &NavigationEvents::TitleChange, this, &BrowserControl::TitleChange);
     connect(m_navigation, &NavigationEvents::StatusTextChange, this, &BrowserControl::StatusTextChange);
+    connect(m_navigation, &NavigationEvents::NavigationDownloaded, this, &BrowserControl::NavigationDownloaded);
     connect(m_sleep, &PageSleep::TitleChange, this, &BrowserControl::TitleChange);
     connect(m_sleep, &PageSleep::AddressChange, this, &BrowserControl::AddressChange);
     connect(m_sleep, &PageSleep::Woke, this, &BrowserControl::Woke);
@@ -71,6 +72,7 @@ void WebEngineBrowser::wire()
     connect(m_newWindows, &NewWindows::StatusTextChange, this, &BrowserControl::StatusTextChange);
     connect(m_downloads, &DownloadClaims::DownloadRequested, this, &BrowserControl::DownloadRequested);
     connect(m_pageView, &PageView::userActed, m_downloads, &DownloadClaims::noteUserActivation);
+    connect(m_pageView, &PageView::userActed, this, &BrowserControl::UserInput);
     connect(m_permissions, &PagePermissions::PermissionRequested, this, &BrowserControl::PermissionRequested);
     connect(m_permissions, &PagePermissions::PermissionChosen, this, &BrowserControl::PermissionChosen);
     connect(m_printing, &PagePrinting::PrintRequested, this, &BrowserControl::PrintRequested);
@@ -196,6 +198,11 @@ void WebEngineBrowser::AskAboutDownloads(const QString &site, const QString &fil
                                          std::function<void(bool)> answered)
 {
     m_downloads->askAboutDownloads(site, fileName, std::move(answered));
+}
+
+void WebEngineBrowser::AskAboutNotifications(const QString &site, std::function<void(bool)> answered)
+{
+    m_permissions->askAboutNotifications(site, std::move(answered));
 }
 
 bool WebEngineBrowser::Navigate(const QString &text)

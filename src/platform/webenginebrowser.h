@@ -51,6 +51,7 @@ public:
     bool takeUserActivation() { return m_downloads->takeUserActivation(); }
     void offerDownload(Download *download, bool byUser) { m_downloads->offer(download, byUser); }
     bool takePageSave(QWebEngineDownloadRequest *request) { return m_printing->takePageSave(request); }
+    void AskAboutNotifications(const QString &site, std::function<void(bool)> answered) override;
     void AskAboutDownloads(const QString &site, const QString &fileName,
                            std::function<void(bool)> answered) override;
 

@@ -38,6 +38,7 @@ public:
 
     const StartupGlobals &globals() const { return m_globals; }
     FormMain *mainWindow() const { return m_form.get(); }
+    HistoryThread *history() const { return m_history.get(); }
 
 private:
     void openInNewWindows(const QList<QUrl> &addresses, qsizetype alreadyOpened = 0);

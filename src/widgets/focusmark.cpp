@@ -1,7 +1,7 @@
 #include "widgets/focusmark.h"
 
 #include "widgets/festivelook.h"
-#include "widgets/focusring.h"
+#include "widgets/ringdrawing.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -10,8 +10,10 @@
 FocusMark::FocusMark(QWidget &area, QList<QWidget *> marked) : QWidget(&area), m_area(area), m_marked(std::move(marked))
 {
     setObjectName(QStringLiteral("FocusMark"));
+    // A mark, not a control: it takes neither the pointer nor the keyboard.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
+    setEnabled(false);
     hide();
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { follow(now); });
 }
@@ -37,7 +39,7 @@ void FocusMark::place()
         hide();
         return;
     }
-    const int margin = FocusRing::Edge + FocusRing::Thickness;
+    const int margin = RingDrawing::Margin;
     const QRect around = QRect(m_target->mapTo(&m_area, QPoint(0, 0)), m_target->size())
                              .marginsAdded(QMargins(margin, margin, margin, margin));
     // At the area's edge the ring lies over the control's own edge, so that all four sides show.
@@ -67,5 +69,5 @@ bool FocusMark::eventFilter(QObject *watched, QEvent *event)
 void FocusMark::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    FocusRing::draw(painter, rect(), FestiveLook::Gold);
+    RingDrawing::Draw(painter, rect(), FestiveLook::Gold);
 }

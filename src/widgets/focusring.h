@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/lightcontrol.h"
+#include "widgets/ringdrawing.h"
 
 #include <QColor>
 
@@ -12,8 +13,8 @@ class FocusRing : public LightControl
 public:
     // The ring is a coloured band this thick with a dark edge outside it, lying just outside the
     // area it surrounds.
-    static constexpr int Edge = 1;
-    static constexpr int Thickness = 2;
+    static constexpr int Edge = RingDrawing::Edge;
+    static constexpr int Thickness = RingDrawing::Thickness;
 
     FocusRing(const QString &name, const QColor &color, QObject *parent = nullptr);
 
@@ -21,8 +22,6 @@ public:
     // bounds it lies inside them, over the area's edge, so that all four sides show.
     void surround(const QRect &area, const QRect &bounds = QRect());
     void paint(QPainter &painter) const override;
-    // The ring filling outer: the dark edge along its border, the band inside the edge.
-    static void draw(QPainter &painter, const QRect &outer, const QColor &color);
 
 private:
     QColor m_color;

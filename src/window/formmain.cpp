@@ -39,6 +39,7 @@
 #include "widgets/lightlayer.h"
 #include "widgets/lightoverlay.h"
 #include "widgets/picturebox.h"
+#include "window/namedtimer.h"
 #include "window/pictures.h"
 #include "window/workarea.h"
 
@@ -49,20 +50,6 @@
 #include <QtConcurrent>
 #include <QTimer>
 #include <QWindow>
-
-namespace {
-
-QTimer *makeTimer(const QString &name, int interval, bool enabled, QObject *parent)
-{
-    auto *timer = new QTimer(parent);
-    timer->setObjectName(name);
-    timer->setInterval(interval);
-    if (enabled)
-        timer->start();
-    return timer;
-}
-
-} // namespace
 
 FormMain::FormMain(Platform &platform, const QString &makerSiteAddress, const CardsGlobals &cards)
     : m_platform(platform), m_makerSiteAddress(makerSiteAddress), m_lights(new LightLayer(*this))
@@ -79,9 +66,9 @@ FormMain::~FormMain() = default;
 
 void FormMain::createControls(const QString &makerSiteAddress)
 {
-    TimerSnow = makeTimer(QStringLiteral("TimerSnow"), Design::TimerSnowInterval, true, this);
-    TimerMusic = makeTimer(QStringLiteral("TimerMusic"), Design::TimerMusicInterval, false, this);
-    TimerBulbFlasher = makeTimer(QStringLiteral("TimerBulbFlasher"), Design::TimerBulbFlasherInterval, false, this);
+    TimerSnow = NamedTimer(QStringLiteral("TimerSnow"), Design::TimerSnowInterval, true, this);
+    TimerMusic = NamedTimer(QStringLiteral("TimerMusic"), Design::TimerMusicInterval, false, this);
+    TimerBulbFlasher = NamedTimer(QStringLiteral("TimerBulbFlasher"), Design::TimerBulbFlasherInterval, false, this);
 
     // Windowed controls are created in tab order: the address box first, so it has the focus.
     EditUrl = new QLineEdit(makerSiteAddress, this);
@@ -235,7 +222,7 @@ void FormMain::composeSubsystems(const CardsGlobals &cards)
     m_platform.browsers.setContentBlocker(*blocker);
     new AdAllowances(*m_permissions, *blocker, this);
     connect(blocker, &ContentBlocker::problem, this, &FormMain::SetStatusBarText);
-    new PageNotifications(m_platform.browsers, m_platform.notifier, *m_statusBar, this);
+    new PageNotifications(m_platform.browsers, m_platform.notifier, *m_statusBar, *m_windows, this);
     m_clearing = new BrowsingDataClearing(*m_permissions, *m_statusBar, *this, this);
     m_clearing->add(m_platform.browsers.storedData());
     m_clearing->add(*m_permissions);
@@ -264,7 +251,7 @@ void FormMain::wireBrowser(qint16 index, BrowserControl *browser)
             [this, index](int count) { m_statusBar->StatusTextChange(index, tr("%1 blocked").arg(count)); });
     connect(browser, &BrowserControl::NewWindow, m_windows, &BrowserWindowSet::NewWindow);
     connect(browser, &BrowserControl::FindRequested, m_findBar, &FindBar::Open);
-    connect(browser, &BrowserControl::PrintRequested, m_saving, [saving = m_saving, browser] { saving->print(browser); });
+    m_saving->watch(browser);
     connect(browser, &BrowserControl::PermissionRequested, m_permissions, &PermissionStore::answer);
     connect(browser, &BrowserControl::PermissionChosen, m_permissions, &PermissionStore::remember);
     m_downloads->watch(browser);

@@ -53,6 +53,11 @@ public:
         calls << QStringLiteral("AskAboutDownloads ") + site;
         questions.append(std::move(answered));
     }
+    void AskAboutNotifications(const QString &site, std::function<void(bool)> answered) override
+    {
+        calls << QStringLiteral("AskAboutNotifications ") + site;
+        questions.append(std::move(answered));
+    }
     void FindText(const QString &text, bool backward) override
     {
         calls << QStringLiteral("FindText %1%2").arg(text, backward ? QStringLiteral(" backward") : QString());

@@ -158,13 +158,25 @@ public:
     void ask(QPrinter &printer, QWidget *, std::function<void(bool accepted)> done) override
     {
         ++asked;
+        offeredFile = printer.outputFileName();
+        if (holdOpen) {
+            open = std::move(done);
+            return;
+        }
         if (!pdfFile.isEmpty()) {
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(pdfFile);
         }
         done(!pdfFile.isEmpty());
     }
+    // With holdOpen, the dialog stays open until dismissed.
+    void dismiss() { std::exchange(open, nullptr)(false); }
+    void close() override { open = nullptr; }
     QString pdfFile;
+    bool holdOpen = false;
+    std::function<void(bool)> open;
+    // The file the dialog offered to print to.
+    QString offeredFile;
     int asked = 0;
 };
 
