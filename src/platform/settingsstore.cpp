@@ -2,6 +2,7 @@
 
 #include "platform/userfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -81,6 +82,11 @@ void QtSettingsStore::change(const QString &appName, const std::function<void(QS
         return;
     }
 
+    // The first setting of a new user comes before anything made the folder.
+    if (!QDir().mkpath(folder)) {
+        fail(reasonFor(folder));
+        return;
+    }
     QFile current(path);
     const QByteArray before = current.open(QIODevice::ReadOnly) ? current.readAll() : QByteArray();
     QTemporaryFile staging(path + QStringLiteral(".XXXXXX"));
