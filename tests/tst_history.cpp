@@ -6,12 +6,9 @@
 #include "history/startchoice.h"
 #include "history/visitstore.h"
 #include "history/windowstate.h"
-#include "platform/titlerate.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -71,7 +68,6 @@ private slots:
     void startChoice();
     void queueMergesTitlesKeepsVisits_data();
     void queueMergesTitlesKeepsVisits();
-    void titleRate();
 };
 
 // Pages offered for typed text: matched in the address or at the start of a title word, best
@@ -522,31 +518,4 @@ void TestHistory::queueMergesTitlesKeepsVisits()
     }
     QCOMPARE(log, done);
     QCOMPARE(queue.size(), 0);
-}
-
-// A storm of titles passes one at once and the latest at the end of the interval; a page that
-// loads passes its title at once.
-void TestHistory::titleRate()
-{
-    TitleRate rate;
-    QSignalSpy passed(&rate, &TitleRate::passed);
-    QElapsedTimer storm;
-    storm.start();
-    for (int i = 0; i < 10000; ++i)
-        rate.offer(QString("title %1").arg(i));
-    QCOMPARE(passed.size(), 1);
-    QCOMPARE(passed.first().first().toString(), "title 0");
-    QTRY_COMPARE_WITH_TIMEOUT(passed.size(), 2, 10 * TitleRate::IntervalMs);
-    QCOMPARE(passed.last().first().toString(), "title 9999");
-    QVERIFY(storm.elapsed() >= TitleRate::IntervalMs);
-
-    rate.offer("held");
-    rate.pass("loaded");
-    QCOMPARE(passed.size(), 3);
-    QCOMPARE(passed.last().first().toString(), "loaded");
-    rate.offer("dropped");
-    rate.drop();
-    rate.offer("after");
-    QTRY_COMPARE_WITH_TIMEOUT(passed.size(), 4, 10 * TitleRate::IntervalMs);
-    QCOMPARE(passed.last().first().toString(), "after");
 }

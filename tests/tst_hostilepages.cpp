@@ -11,6 +11,7 @@
 #include "platform/fullscreenview.h"
 #include "platform/pagedialog.h"
 #include "platform/submittedform.h"
+#include "platform/titlerate.h"
 #include "shell/paths.h"
 #include "widgets/lightcontrol.h"
 
@@ -115,6 +116,7 @@ private slots:
     void downloadsBeyondTheFirstAsked();
     void downloadsList();
     void churn();
+    void titleRate();
     void titleStorm();
     void typedDownloadGivesItsBulbBack();
     void scriptDownloadsHeld_data();
@@ -811,6 +813,33 @@ void TestHostilePages::churn()
         return b.form().windowTitle() == "After - Evergleam Browser 1996";
     };
     QTRY_VERIFY_WITH_TIMEOUT(afterShown(), 6 * LoadTimeout);
+}
+
+// A storm of titles passes one at once and the latest at the end of the interval; a page that
+// loads passes its title at once.
+void TestHostilePages::titleRate()
+{
+    TitleRate rate;
+    QSignalSpy passed(&rate, &TitleRate::passed);
+    QElapsedTimer storm;
+    storm.start();
+    for (int i = 0; i < 10000; ++i)
+        rate.offer(QString("title %1").arg(i));
+    QCOMPARE(passed.size(), 1);
+    QCOMPARE(passed.first().first().toString(), "title 0");
+    QTRY_COMPARE_WITH_TIMEOUT(passed.size(), 2, 10 * TitleRate::IntervalMs);
+    QCOMPARE(passed.last().first().toString(), "title 9999");
+    QVERIFY(storm.elapsed() >= TitleRate::IntervalMs);
+
+    rate.offer("held");
+    rate.pass("loaded");
+    QCOMPARE(passed.size(), 3);
+    QCOMPARE(passed.last().first().toString(), "loaded");
+    rate.offer("dropped");
+    rate.drop();
+    rate.offer("after");
+    QTRY_COMPARE_WITH_TIMEOUT(passed.size(), 4, 10 * TitleRate::IntervalMs);
+    QCOMPARE(passed.last().first().toString(), "after");
 }
 
 // The program's own memory, in bytes.
