@@ -91,6 +91,26 @@ struct KeyboardShell : ShellFixture
     }
 };
 
+// What the window says to a screen reader without moving the keyboard: the names of its
+// notifications as each shows, in order.
+struct Announcements
+{
+    Announcements() { previous = QAccessible::installUpdateHandler(&Announcements::record); }
+    ~Announcements()
+    {
+        QAccessible::installUpdateHandler(previous);
+        said.clear();
+    }
+    static void record(QAccessibleEvent *event)
+    {
+        QAccessibleInterface *node = event->accessibleInterface();
+        if (event->type() == QAccessible::ObjectShow && node && node->role() == QAccessible::Notification)
+            said << node->text(QAccessible::Name);
+    }
+    static inline QStringList said;
+    QAccessible::UpdateHandler previous;
+};
+
 // The areas each widget of a window repaints.
 struct PaintSpy : QObject
 {
@@ -124,6 +144,7 @@ private slots:
     void onlyTheRingRepaints_data();
     void onlyTheRingRepaints();
     void keysForTheMusicAndTheWindows();
+    void announcements();
     void cardSpot_data();
     void cardSpot();
 };
@@ -227,7 +248,9 @@ void TestAccess::bulbsFollowTheRing()
     // Each entry says where it is, lies on its bulb, and revisits it as a double-click does.
     QAccessibleInterface *first = history->child(0);
     QCOMPARE(first->role(), QAccessible::ListItem);
-    QCOMPARE(first->text(QAccessible::Description), QStringLiteral("Light 1 of %1").arg(shell.form->bulbRing().gBulbCount));
+    // Places count the lights in use, as the list does.
+    QCOMPARE(first->text(QAccessible::Description), QStringLiteral("Light 1 of 2"));
+    QCOMPARE(history->child(1)->text(QAccessible::Description), QStringLiteral("Light 2 of 2"));
     const QPoint cell = shell.form->mapFromGlobal(first->rect().center());
     QCOMPARE(shell.form->childAt(cell), shell.form->RegionBulbs[0]);
     first->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
@@ -275,7 +298,7 @@ void TestAccess::keyboardAlone()
     QVERIFY(card.right() < form.layout().LeftMarginWidth);
     for (const QRect &control : MarginControlRects(form.layout()))
         QVERIFY(!control.intersects(card));
-    QVERIFY(find(form, QAccessible::Link, QStringLiteral("Card: Two")));
+    QVERIFY(find(form, QAccessible::Link, QStringLiteral("Card 1 of 1: Two")));
     shell.visit(QStringLiteral("http://three.test/"), QStringLiteral("Three"));
     QVERIFY(shell.makeCard({Qt::Key_Return}));
     QCOMPARE(form.cards().CardCount(), 2);
@@ -291,12 +314,18 @@ void TestAccess::keyboardAlone()
     QCOMPARE(shell.browser(1)->calls.last(), "focusPage");
     QVERIFY(!cardRing->isVisible());
 
-    // Ctrl+B, Right, Left: round the cards and back to the first, which Enter opens.
+    // Ctrl+B, Right, Right, Left: to the last card, which is said to be the last, and back to
+    // the first, which Enter opens. Each card tells its place.
     emit shell.browser(1)->BeforeNavigate(NavigationRequest{QStringLiteral("http://four.test/")});
+    Announcements announcements;
     shell.key(Qt::Key_B, Qt::ControlModifier);
+    QVERIFY(find(form, QAccessible::Link, QStringLiteral("Card 1 of 2: Two"))->state().focused);
     shell.key(Qt::Key_Right);
     QVERIFY(cardRing->geometry().contains(form.ImgCard[2]->geometry()));
-    QVERIFY(find(form, QAccessible::Link, QStringLiteral("Card: Three"))->state().focused);
+    QVERIFY(find(form, QAccessible::Link, QStringLiteral("Card 2 of 2: Three"))->state().focused);
+    shell.key(Qt::Key_Right);
+    QVERIFY(find(form, QAccessible::Link, QStringLiteral("Card 2 of 2: Three"))->state().focused);
+    QCOMPARE(announcements.said, QStringList{"last"});
     shell.key(Qt::Key_Left);
     QVERIFY(cardRing->geometry().contains(card));
     shell.key(Qt::Key_Return);
@@ -427,6 +456,7 @@ void TestAccess::keysForTheMusicAndTheWindows()
     FormMain &form = *shell.form;
     QAccessibleInterface *music = find(form, QAccessible::Button, QStringLiteral("Music: off"));
     QVERIFY(music && !music->state().checked);
+    Announcements announcements;
     shell.key(Qt::Key_M, Qt::ControlModifier);
     QVERIFY(form.musicBox().gMusicOn());
     QVERIFY(music->state().checked);
@@ -437,6 +467,7 @@ void TestAccess::keysForTheMusicAndTheWindows()
 
     shell.windows().CreateBrowserWindow();
     shell.windows().CreateBrowserWindow();
+    shell.browser(2)->pageTitle = QStringLiteral("Elves");
     shell.windows().SelectBrowserWindow(1);
     const QList<std::pair<int, Qt::KeyboardModifiers>> keys{
         {Qt::Key_Tab, Qt::ControlModifier},      {Qt::Key_PageDown, Qt::ControlModifier},
@@ -448,6 +479,33 @@ void TestAccess::keysForTheMusicAndTheWindows()
         visited << shell.windows().gCurBrowser();
     }
     QCOMPARE(visited, (QList<qint16>{2, 3, 1, 3, 2}));
+    // Each switch is said with the window's page, the one on switching on with its song.
+    QCOMPARE(announcements.said.mid(0, 2), (QStringList{"Music: playing Silent Night", "Music: off"}));
+    QCOMPARE(announcements.said.size(), 2 + keys.size());
+    QCOMPARE(announcements.said.last(), "Window 2: Elves");
+}
+
+// The current window's pages are said as they load or fail, a background window's not; the
+// window list's rows say their pages too.
+void TestAccess::announcements()
+{
+    ShellFixture shell;
+    shell.windows().CreateBrowserWindow();
+    Announcements announcements;
+    shell.browser(1)->pageTitle = QStringLiteral("North Pole");
+    emit shell.browser(1)->PageLoaded(QStringLiteral("http://north.test/"));
+    shell.browser(2)->pageTitle = QStringLiteral("Elves");
+    emit shell.browser(2)->TitleChange(QStringLiteral("Elves"));
+    emit shell.browser(2)->PageLoaded(QStringLiteral("http://elves.test/"));
+    emit shell.browser(2)->PageFailed(QStringLiteral("http://gone.test/"));
+    emit shell.browser(1)->PageFailed(QStringLiteral("http://gone.test/"));
+    emit shell.browser(2)->PromptShown(QStringLiteral("elves.test wants to know your location"));
+    emit shell.browser(1)->PromptShown(QStringLiteral("north.test wants to know your location"));
+    QCOMPARE(announcements.said, (QStringList{"Page loaded: North Pole", "Could not open the page http://gone.test/",
+                                              "north.test wants to know your location"}));
+
+    auto *list = shell.form->findChild<QListWidget *>(QStringLiteral("ListBrowsers"));
+    QCOMPARE(list->item(1)->data(Qt::AccessibleTextRole).toString(), QStringLiteral("2: Elves"));
 }
 
 void TestAccess::cardSpot_data()

@@ -28,6 +28,7 @@ FindBar::FindBar(PictureBox &statusBar, const QLineEdit &addressBox, BrowserWind
     m_field->setPalette(addressBox.palette());
     m_field->setFrame(false);
     m_field->installEventFilter(this);
+    m_field->setAccessibleName(tr("Find in page"));
     auto *label = new QLabel(tr("Find:"), this);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(StatusBar::MessageIndent, 0, StatusBar::MessageIndent, 0);
@@ -124,6 +125,8 @@ void FindBar::showResult(int activeMatch, int matches)
     if (m_field->text().isEmpty())
         return;
     m_outcome->setText(matches == 0 ? tr("No matches") : tr("%1 of %2").arg(activeMatch).arg(matches));
+    // A screen reader says the field's new description while the keyboard is there.
+    m_field->setAccessibleDescription(m_outcome->text());
 }
 
 // Enter and Shift+Enter in the field.

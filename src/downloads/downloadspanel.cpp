@@ -59,6 +59,7 @@ DownloadsPanel::DownloadsPanel(Downloads &downloads, DesktopFiles &files, QWidge
     setObjectName(QStringLiteral("DownloadsPanel"));
     setWindowTitle(tr("Downloads"));
     m_list->setHeaderLabels({tr("Name"), tr("Size"), tr("Progress"), tr("State")});
+    m_list->setAccessibleName(tr("Downloads"));
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
     m_list->header()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
@@ -123,6 +124,8 @@ void DownloadsPanel::changed(qsizetype row)
         return;
     const DownloadEntry entry = m_downloads.entry(row);
     item->setText(NameColumn, entry.name);
+    // A screen reader on the row hears which file it is and how it went.
+    item->setData(NameColumn, Qt::AccessibleTextRole, tr("%1, %2").arg(entry.name, stateText(entry)));
     item->setToolTip(NameColumn, entry.filePath());
     item->setText(SizeColumn, sizeText(entry));
     item->setText(StateColumn, stateText(entry));

@@ -2,6 +2,7 @@
 
 #include "platform/displayaddress.h"
 
+#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -38,10 +39,27 @@ QString ReadableText(const QString &text)
     return end == text.size() ? text : text.left(end) + QChar(0x2026);
 }
 
+namespace {
+
+// A question over the page is a dialog to assistive technology, not the frame it is drawn in,
+// which screen readers would take for a window of its own.
+QAccessibleInterface *dialogInterface(const QString &, QObject *object)
+{
+    auto *dialog = qobject_cast<PageDialog *>(object);
+    return dialog ? new QAccessibleWidget(dialog, QAccessible::Dialog) : nullptr;
+}
+
+} // namespace
+
 PageDialog::PageDialog(Kind kind, const QString &site, const QString &message, const QString &defaultText,
                        bool offerToStop, QWidget *view)
     : QFrame(view)
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(dialogInterface);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setObjectName(QStringLiteral("PageDialog"));
     setFrameShape(QFrame::Box);
     setAutoFillBackground(true);
@@ -58,6 +76,8 @@ PageDialog::PageDialog(Kind kind, const QString &site, const QString &message, c
         title = tr("Sign in to %1").arg(site);
     else if (kind == Kind::Downloads)
         title = tr("%1 wants to save several files").arg(site);
+    // Read out as the dialog's name when it takes the keyboard, or it appears.
+    setAccessibleName(title);
     auto *heading = new QLabel(title);
     heading->setWordWrap(true);
     heading->setTextFormat(Qt::PlainText);
@@ -68,6 +88,7 @@ PageDialog::PageDialog(Kind kind, const QString &site, const QString &message, c
 
     if (kind != Kind::Permission) {
         auto *body = new QLabel(kind == Kind::Leave ? tr("Changes you made may not be saved.") : ReadableText(message));
+        setAccessibleDescription(body->text());
         // A page's text is shown as it is: no markup of its own can dress the dialog up.
         body->setTextFormat(Qt::PlainText);
         body->setWordWrap(true);

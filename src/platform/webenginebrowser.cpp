@@ -6,6 +6,7 @@
 #include "platform/fullscreenview.h"
 #include "platform/pagedialog.h"
 #include "platform/pagedialogs.h"
+#include "platform/pagefocus.h"
 #include "platform/pagesignin.h"
 #include "platform/permissionprompts.h"
 #include "platform/rendererwatch.h"
@@ -80,6 +81,7 @@ WebEngineBrowser::WebEngineBrowser(WebEngine &engine, QWebEngineView *view)
 {
     m_view->hide();
     m_view->setPage(m_page);
+    connect(new PageFocus(*m_view), &PageFocus::promptShown, this, &BrowserControl::PromptShown);
     m_framesQuiet.setSingleShot(true);
     m_framesQuiet.setInterval(FrameQuietMs);
 
@@ -328,6 +330,7 @@ void WebEngineBrowser::onLoadFinished(bool ok)
         m_watch->cancel();
     } else if (m_interruption == Interruption::None) {
         emit StatusTextChange(tr("Could not open the page"));
+        emit PageFailed(DisplayAddress(m_page->url()));
     } else if (m_interruption == Interruption::Stopped) {
         emit StatusTextChange(tr("Stopped"));
     }

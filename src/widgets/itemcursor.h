@@ -10,7 +10,7 @@ class QKeyEvent;
 class QWidget;
 
 // The keyboard's place among the entries of a drawn list. While it is there the window itself
-// holds the keyboard focus: Left and Right move along the list (round from either end), Enter
+// holds the keyboard focus: Left and Right move along the list, stopping at either end, Enter
 // activates the entry as a click would, Esc leaves. Whoever owns the list draws the place.
 class ItemCursor : public QObject
 {
@@ -27,7 +27,7 @@ public:
     AccessibleItem *current() const { return m_current; }
     // Keys for the window while the cursor is active; true when the key is used up.
     bool keyPressed(const QKeyEvent &key);
-    // Moves this many entries along the list, round from either end.
+    // Moves this many entries along the list, no further than either end.
     void step(qsizetype by);
     // The keyboard is elsewhere now: the place is hidden.
     void leave();
@@ -37,6 +37,8 @@ public:
 signals:
     // The keyboard left the list by Enter or Esc, for the page.
     void finished();
+    // A step would have gone past the first entry, or the last: the place stays.
+    void endReached(bool last);
 
 private:
     void moveTo(AccessibleItem *entry);
