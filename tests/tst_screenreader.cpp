@@ -73,10 +73,10 @@ private slots:
     void whatOrcaSays();
 
 private:
-    // What Orca said since the last call, one utterance a line.
-    QStringList heard();
-    // Every phrase, in this order, among what Orca says from now on.
-    bool hears(const QStringList &phrases, QStringList &said);
+    // Adds what Orca said since the last call to m_said, one utterance a line.
+    void listen();
+    // Every phrase, in this order, among what Orca says from utterance from on.
+    bool hears(const QStringList &phrases, qsizetype from = 0);
     void press(const QString &step);
 
     std::unique_ptr<TestHome> m_home;
@@ -86,6 +86,7 @@ private:
     QProcess m_orca;
     QString m_orcaLog;
     qint64 m_logRead = 0;
+    QStringList m_said;
     HttpServer m_server;
     std::unique_ptr<ProgramProcess> m_program;
     QString m_window;
@@ -139,8 +140,7 @@ void TestScreenReader::initTestCase()
     m_orca.start(QStringLiteral("orca"), {QStringLiteral("--user-prefs"), settings,
                                           QStringLiteral("--debug-file"), m_orcaLog});
     QVERIFY(m_orca.waitForStarted());
-    QStringList said;
-    QVERIFY2(hears({QStringLiteral("Screen reader on.")}, said), qPrintable(said.join('\n') + m_orca.readAll()));
+    QVERIFY2(hears({QStringLiteral("Screen reader on.")}), qPrintable(m_said.join('\n') + m_orca.readAll()));
 
     m_program = std::make_unique<ProgramProcess>(EVERGLEAM_PROGRAM, *m_display, m_server.url());
     m_program->start();
@@ -156,7 +156,7 @@ void TestScreenReader::initTestCase()
     }
     QVERIFY(!m_window.isEmpty());
     xdotool(m_display->name(), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_window});
-    QVERIFY2(hears({QStringLiteral("Page loaded: Start")}, said), qPrintable(said.join('\n')));
+    QVERIFY2(hears({QStringLiteral("Page loaded: Start")}), qPrintable(m_said.join('\n')));
 }
 
 void TestScreenReader::cleanupTestCase()
@@ -170,32 +170,30 @@ void TestScreenReader::cleanupTestCase()
     }
 }
 
-QStringList TestScreenReader::heard()
+void TestScreenReader::listen()
 {
     QFile log(m_orcaLog);
     if (!log.open(QIODevice::ReadOnly) || !log.seek(m_logRead))
-        return {};
-    QStringList said;
+        return;
     static const QRegularExpression utterance(QStringLiteral("SPEECH OUTPUT: '(.*)'"));
     while (log.canReadLine()) {
         const QString line = QString::fromUtf8(log.readLine());
         m_logRead = log.pos();
         const QRegularExpressionMatch match = utterance.match(line);
         if (match.hasMatch())
-            said << match.captured(1);
+            m_said << match.captured(1);
     }
-    return said;
 }
 
-bool TestScreenReader::hears(const QStringList &phrases, QStringList &said)
+bool TestScreenReader::hears(const QStringList &phrases, qsizetype from)
 {
     qsizetype next = 0;
-    qsizetype at = 0;
+    qsizetype at = from;
     const QDeadlineTimer deadline(LoadTimeout);
     while (!deadline.hasExpired()) {
-        said += heard();
-        for (; next < phrases.size() && at < said.size(); ++at) {
-            if (said[at].contains(phrases[next]))
+        listen();
+        for (; next < phrases.size() && at < m_said.size(); ++at) {
+            if (m_said[at].contains(phrases[next]))
                 ++next;
         }
         if (next == phrases.size())
@@ -205,20 +203,28 @@ bool TestScreenReader::hears(const QStringList &phrases, QStringList &said)
     return false;
 }
 
-// "key ctrl+h" presses keys, "type words" types them, on the program's window.
+// "key ctrl+h" presses keys, "type words" types them, on the program's window. Orca echoes
+// every key typed; the next step waits until it has, as a person listening would: a screen
+// reader that falls far behind sets aside what it is told meanwhile.
 void TestScreenReader::press(const QString &step)
 {
     const qsizetype space = step.indexOf(QLatin1Char(' '));
     const QString command = step.left(space);
     QString rest = step.mid(space + 1);
-    rest.replace(QStringLiteral("{server}"), m_server.url());
+    rest.replace(QStringLiteral("{server}"), m_server.url().mid(QStringLiteral("http://").size()));
     QStringList arguments{QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_window, command,
-                          QStringLiteral("--delay"), QStringLiteral("100")};
-    arguments += command == QLatin1String("type") ? QStringList{rest} : rest.split(QLatin1Char(' '));
+                          QStringLiteral("--delay"), QStringLiteral("150")};
+    const bool typing = command == QLatin1String("type");
+    arguments += typing ? QStringList{rest} : rest.split(QLatin1Char(' '));
+    listen();
+    const qsizetype before = m_said.size();
     xdotool(m_display->name(), arguments);
+    if (typing)
+        QTRY_VERIFY_WITH_TIMEOUT((listen(), m_said.size() - before >= rest.size()), LoadTimeout);
 }
 
-// Rows run in order, on one program: each starts where the one before left it.
+// Rows run in order, on one program: each starts where the one before left it. A first start
+// has the music on.
 void TestScreenReader::whatOrcaSays_data()
 {
     QTest::addColumn<QStringList>("keys");
@@ -226,18 +232,44 @@ void TestScreenReader::whatOrcaSays_data()
 
     QTest::newRow("an address entered: the page loads and is read")
         << QStringList{"key ctrl+l", "type {server}/snowman.htm", "key Return"}
-        << QStringList{"Page loaded: Snowman Page"};
+        << QStringList{"Page loaded: Snowman Page", "Snowman Page document web"};
+    QTest::newRow("Tab: a link of the page") << QStringList{"key Tab"} << QStringList{"Go to Reindeer link"};
+    QTest::newRow("a bulb revisited from Ctrl+H")
+        << QStringList{"key ctrl+h", "key Left", "key Left", "key Return"}
+        << QStringList{"History", "List with 2 items", "Snowman Page", "Light 2 of 2", "Start", "Light 1 of 2", "first",
+                       "Page loaded: Start", "Start document web"};
+    QTest::newRow("the lights again, and Esc back to the page")
+        << QStringList{"key ctrl+h", "key Escape"} << QStringList{"History", "Light 3 of 3", "Start document web"};
+    QTest::newRow("a card made with Ctrl+D")
+        << QStringList{"key ctrl+d", "key Return"}
+        << QStringList{"Pick a card style dialog", "push button", "Card made: Start", "Start document web"};
+    QTest::newRow("the card opened from Ctrl+B")
+        << QStringList{"key ctrl+b", "key Return"}
+        << QStringList{"Card 1 of 1: Start link", "Opening card: Start", "Page loaded: Start"};
+    QTest::newRow("the music switched off and on")
+        << QStringList{"key ctrl+m", "key ctrl+m"} << QStringList{"Music: off", "Music: "};
+    QTest::newRow("a new window, then the first again")
+        << QStringList{"key ctrl+n", "key ctrl+Tab"} << QStringList{"Window 2", "Window 1: Start"};
+    QTest::newRow("a permission question")
+        << QStringList{"key ctrl+l", "type {server}/where.htm", "key Return"}
+        << QStringList{"127.0.0.1", "wants to know your location dialog", "Block push button"};
+    QTest::newRow("the question answered: back to the page")
+        << QStringList{"key Return"} << QStringList{"Where Page document web"};
+    QTest::newRow("find in page")
+        << QStringList{"key ctrl+l", "type {server}/reindeer.htm", "key Return", "key ctrl+f", "type star",
+                       "key Return"}
+        << QStringList{"Page loaded: Reindeer Page", "Find in page", "1 of 4", "2 of 4"};
 }
 
 void TestScreenReader::whatOrcaSays()
 {
     QFETCH(QStringList, keys);
     QFETCH(QStringList, phrases);
-    heard();
+    listen();
+    const qsizetype from = m_said.size();
     for (const QString &step : keys)
         press(step);
-    QStringList said;
-    QVERIFY2(hears(phrases, said), qPrintable(QStringLiteral("Orca said:\n") + said.join('\n')));
+    QVERIFY2(hears(phrases, from), qPrintable(QStringLiteral("Orca said:\n") + m_said.mid(from).join('\n')));
 }
 
 QTEST_MAIN(TestScreenReader)

@@ -125,8 +125,9 @@ void FindBar::showResult(int activeMatch, int matches)
     if (m_field->text().isEmpty())
         return;
     m_outcome->setText(matches == 0 ? tr("No matches") : tr("%1 of %2").arg(activeMatch).arg(matches));
-    // A screen reader says the field's new description while the keyboard is there.
-    m_field->setAccessibleDescription(m_outcome->text());
+    // The highlights cleared as the field closes end in a search of their own, not the user's.
+    if (isVisible())
+        emit outcomeShown(m_outcome->text());
 }
 
 // Enter and Shift+Enter in the field.

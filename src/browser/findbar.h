@@ -34,6 +34,10 @@ public:
     QString words() const;
     QString outcome() const;
 
+signals:
+    // The outcome shown anew, as a search ended.
+    void outcomeShown(const QString &outcome);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -87,11 +87,11 @@ void ItemCursor::step(qsizetype by)
         return;
     }
     const qsizetype to = at + by;
-    if (to < 0 || to >= count) {
+    if (m_stopAtEnds && (to < 0 || to >= count)) {
         emit endReached(to >= count);
         return;
     }
-    moveTo(entries[to]);
+    moveTo(entries[(to % count + count) % count]);
 }
 
 void ItemCursor::listChanged()

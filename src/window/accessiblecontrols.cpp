@@ -28,7 +28,8 @@ AccessibleControls::AccessibleControls(Controls controls, Subsystems subsystems,
       m_announcer(new Announcer(*m_items, this))
 {
     new Announcements(*m_announcer,
-                      Announcements::Sources{subsystems.windows, subsystems.music, subsystems.cards, subsystems.downloads},
+                      Announcements::Sources{subsystems.windows, subsystems.music, subsystems.cards, subsystems.downloads,
+                                             subsystems.findBar},
                       this);
     new WindowListNames(controls.ListBrowsers, subsystems.windows, this);
     NavigationButtons &buttons = controls.buttons;
@@ -80,8 +81,10 @@ AccessibleControls::AccessibleControls(Controls controls, Subsystems subsystems,
         new FocusRing(QStringLiteral("RingCardOrig"), Design::FocusRingColor));
     new ChooserItems(controls.PicEditCard, controls.ImgCardOrig, subsystems.chooser, *designRing, this);
 
-    // Enter and Esc leave the keyboard in the page.
+    // Enter and Esc leave the keyboard in the page; the lights and the cards end where they end,
+    // saying so.
     for (ItemCursor *cursor : {m_bulbCursor, m_cardCursor}) {
+        cursor->stopAtEnds();
         connect(cursor, &ItemCursor::finished, this, [this] {
             if (BrowserControl *browser = m_subsystems.windows.currentBrowser())
                 browser->focusPage();

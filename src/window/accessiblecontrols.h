@@ -15,6 +15,7 @@ class BulbItems;
 class CardChooser;
 class CardItems;
 class Downloads;
+class FindBar;
 class FocusRing;
 class ImageControl;
 class ItemCursor;
@@ -63,6 +64,7 @@ public:
         CardChooser &chooser;
         const BulbRing &ring;
         Downloads &downloads;
+        FindBar &findBar;
     };
 
     AccessibleControls(Controls controls, Subsystems subsystems, QObject *parent = nullptr);

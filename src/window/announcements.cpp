@@ -1,6 +1,7 @@
 #include "window/announcements.h"
 
 #include "browser/browserwindowset.h"
+#include "browser/findbar.h"
 #include "cards/sitecards.h"
 #include "downloads/downloads.h"
 #include "music/musicbox.h"
@@ -25,6 +26,8 @@ Announcements::Announcements(Announcer &announcer, Sources sources, QObject *par
     connect(&cards, &SiteCards::cardOpened, this, [this, &cards](qint16 index) {
         m_announcer.say(tr("Opening card: %1").arg(cards.CardName(index)));
     });
+
+    connect(&sources.findBar, &FindBar::outcomeShown, &announcer, &Announcer::say);
 
     // A download's end changes its entry just before the status bar is told how it went: those
     // words are said, and not those of its progress.
@@ -60,8 +63,11 @@ void Announcements::currentChanged(qint16 index)
 {
     // The first window is current as the program starts, before there is anything to switch from.
     const qint16 previous = std::exchange(m_current, index);
-    if (previous != 0 && previous != index)
-        m_announcer.say(tr("Window %1: %2").arg(index).arg(pageName(index)));
+    if (previous == 0 || previous == index)
+        return;
+    // A new window has no page yet: its page is said as it loads.
+    const QString page = pageName(index);
+    m_announcer.say(page.isEmpty() ? tr("Window %1").arg(index) : tr("Window %1: %2").arg(index).arg(page));
 }
 
 void Announcements::musicSwitched()

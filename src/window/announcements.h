@@ -7,12 +7,14 @@ class Announcer;
 class BrowserControl;
 class BrowserWindowSet;
 class Downloads;
+class FindBar;
 class MusicBox;
 class SiteCards;
 
 // What a screen reader's user is told without asking, as it happens: the current window's page
 // loaded (its title) or failed, another window made current (its number and page), the music
-// switched (with its song), a card made or opened, a download saved or refused. Background
+// switched (with its song), a card made or opened, a download saved or refused, the count of
+// matches as a search in the page ends. Background
 // windows' pages come and go unsaid; the user hears of them on switching to them.
 class Announcements : public QObject
 {
@@ -24,6 +26,7 @@ public:
         MusicBox &music;
         SiteCards &cards;
         Downloads &downloads;
+        FindBar &findBar;
     };
 
     Announcements(Announcer &announcer, Sources sources, QObject *parent = nullptr);
