@@ -21,6 +21,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int LoadTimeout = 60000;
@@ -98,6 +100,14 @@ void TestScreenReader::initTestCase()
         QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(),
                  "needs the packages xvfb, xdotool, dbus-daemon and orca");
     QVERIFY2(QFileInfo(BusLauncher).isExecutable(), "needs the package at-spi2-core");
+    // Orca refuses to start beside another of the same user, which it would have to end: the
+    // user's own screen reader is left alone.
+    QProcess others;
+    others.start(QStringLiteral("pgrep"), {QStringLiteral("-x"), QStringLiteral("-u"),
+                                           QString::number(getuid()), QStringLiteral("orca")});
+    others.waitForFinished();
+    if (!others.readAllStandardOutput().trimmed().isEmpty())
+        QSKIP("Orca runs for this user already");
     m_home = std::make_unique<TestHome>();
     m_display = std::make_unique<VirtualDisplay>();
     QVERIFY2(!m_display->name().isEmpty(), "Xvfb did not start");
@@ -140,7 +150,16 @@ void TestScreenReader::initTestCase()
     m_orca.start(QStringLiteral("orca"), {QStringLiteral("--user-prefs"), settings,
                                           QStringLiteral("--debug-file"), m_orcaLog});
     QVERIFY(m_orca.waitForStarted());
-    QVERIFY2(hears({QStringLiteral("Screen reader on.")}), qPrintable(m_said.join('\n') + m_orca.readAll()));
+    if (!hears({QStringLiteral("Screen reader on.")})) {
+        QFile log(m_orcaLog);
+        log.open(QIODevice::ReadOnly);
+        QByteArray speech;
+        for (const QByteArray &line : log.readAll().split('\n')) {
+            if (line.contains("SPEECH") || line.contains("ORCA:"))
+                speech += line + '\n';
+        }
+        QFAIL(qPrintable(QStringLiteral("Orca did not start:\n") + m_orca.readAll() + speech));
+    }
 
     m_program = std::make_unique<ProgramProcess>(EVERGLEAM_PROGRAM, *m_display, m_server.url());
     m_program->start();
@@ -175,9 +194,14 @@ void TestScreenReader::listen()
     QFile log(m_orcaLog);
     if (!log.open(QIODevice::ReadOnly) || !log.seek(m_logRead))
         return;
+    // SPEECH OUTPUT: 'Go to Reindeer link.'{'established': False}: the words, and the voice.
     static const QRegularExpression utterance(QStringLiteral("SPEECH OUTPUT: '(.*)'"));
-    while (log.canReadLine()) {
-        const QString line = QString::fromUtf8(log.readLine());
+    while (!log.atEnd()) {
+        const QByteArray read = log.readLine();
+        // A line still being written is read again, whole, next time.
+        if (!read.endsWith('\n'))
+            break;
+        const QString line = QString::fromUtf8(read);
         m_logRead = log.pos();
         const QRegularExpressionMatch match = utterance.match(line);
         if (match.hasMatch())
@@ -255,10 +279,11 @@ void TestScreenReader::whatOrcaSays_data()
         << QStringList{"127.0.0.1", "wants to know your location dialog", "Block push button"};
     QTest::newRow("the question answered: back to the page")
         << QStringList{"key Return"} << QStringList{"Where Page document web"};
-    QTest::newRow("find in page")
-        << QStringList{"key ctrl+l", "type {server}/reindeer.htm", "key Return", "key ctrl+f", "type star",
-                       "key Return"}
-        << QStringList{"Page loaded: Reindeer Page", "Find in page", "1 of 4", "2 of 4"};
+    QTest::newRow("a page to search")
+        << QStringList{"key ctrl+l", "type {server}/reindeer.htm", "key Return"}
+        << QStringList{"Page loaded: Reindeer Page", "Reindeer Page document web"};
+    QTest::newRow("find in page: the count as it changes")
+        << QStringList{"key ctrl+f", "type star", "key Return"} << QStringList{"Find in page", "1 of 4", "2 of 4"};
 }
 
 void TestScreenReader::whatOrcaSays()
