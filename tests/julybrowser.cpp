@@ -2,8 +2,8 @@
 // reminder waits for a click before the start page, and without sound. Tests run it as the user
 // would, with whole addresses on the command line.
 
-#include "platform/dialogscheme.h"
 #include "platform/diskspace.h"
+#include "platform/engineschemes.h"
 #include "platform/platform.h"
 #include "platform/randomsource.h"
 #include "platform/screenmetrics.h"

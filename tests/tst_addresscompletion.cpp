@@ -6,6 +6,7 @@
 #include "history/historythread.h"
 #include "widgets/lightcontrol.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
@@ -69,6 +70,8 @@ private slots:
     void clickGoes();
     void escapeKeepsTyped();
     void shiftDeleteRemoves();
+    void closesForTheFindField_data();
+    void closesForTheFindField();
 };
 
 void TestAddressCompletion::offersMatchingPages_data()
@@ -168,6 +171,43 @@ void TestAddressCompletion::shiftDeleteRemoves()
     f.edit().clear();
     QVERIFY(f.type(QStringLiteral("snow")));
     QCOMPARE(f.offered(), (QStringList{Cookies, Snowman}));
+}
+
+void TestAddressCompletion::closesForTheFindField_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::newRow("Ctrl+F while it is open") << QList<int>{};
+    // Enter closes it; pages still on their way for the typed text must not open it again.
+    QTest::newRow("Enter, then Ctrl+F") << QList<int>{Qt::Key_Return};
+}
+
+// The find field takes the keyboard: the list closes, stays closed when a late answer comes, and
+// the keys that follow are the find field's.
+void TestAddressCompletion::closesForTheFindField()
+{
+    QFETCH(QList<int>, keys);
+    CompletionFixture f;
+    QTRY_VERIFY(f.edit().hasFocus());
+    QVERIFY(f.type(QStringLiteral("snow")));
+    const QList<VisitRow> rows = f.completion().rows();
+    for (int key : keys)
+        QTest::keyClick(&f.edit(), Qt::Key(key));
+    if (!keys.isEmpty()) {
+        // The pages for what was typed come only now, the box still holding the keyboard.
+        emit f.history.completionsReady(QStringLiteral("snow"), rows);
+        QVERIFY(!f.completion().isOpen());
+    }
+    QWidget *keyboard = QApplication::focusWidget();
+    QTest::keyClick(keyboard ? keyboard : f.shell.form.get(), Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(!f.completion().isOpen());
+    QVERIFY(!f.list().isVisible());
+    emit f.history.completionsReady(QStringLiteral("snow"), rows);
+    QVERIFY(!f.completion().isOpen());
+    auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(field && field != &f.edit());
+    QTest::keyClicks(field, QStringLiteral("ho"));
+    QCOMPARE(field->text(), QStringLiteral("ho"));
+    QVERIFY(!f.completion().isOpen());
 }
 
 QTEST_MAIN(TestAddressCompletion)

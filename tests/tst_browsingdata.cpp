@@ -200,6 +200,7 @@ void TestBrowsingData::savedNames_data()
     QTest::newRow("a title") << "Letter to the North Pole" << "Letter to the North Pole.pdf";
     QTest::newRow("slashes are no folders") << "Gifts / 2026" << "Gifts - 2026.pdf";
     QTest::newRow("no title") << "  " << "page.pdf";
+    QTest::newRow("a file's name") << "Sleigh guide.PDF" << "Sleigh guide.pdf";
     QTest::newRow("hidden by a dot") << ".snow" << "snow.pdf";
     QTest::newRow("a long title") << QString(300, QLatin1Char('x')) << QString(120, QLatin1Char('x')) + ".pdf";
     // Three bytes each: 83 of them and the suffix fit in the 255 bytes a name may take.

@@ -3,8 +3,8 @@
 #include "lights/bulbpainter.h"
 #include "lights/bulbring.h"
 #include "lights/nodroprects.h"
-#include "shell/layout.h"
 #include "widgets/controlpoint.h"
+#include "window/layout.h"
 
 #include <QTest>
 

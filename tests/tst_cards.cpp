@@ -185,6 +185,8 @@ private slots:
     void pressedCardComesToTheFront();
     void failedSaveKeepsTheFile_data();
     void failedSaveKeepsTheFile();
+    void unsavedCardIsSavedAtTheEnd();
+    void unreadableFileIsNeverOverwritten();
     void fullCardList();
 };
 
@@ -518,13 +520,15 @@ void TestCards::pressedCardComesToTheFront()
 void TestCards::failedSaveKeepsTheFile_data()
 {
     QTest::addColumn<bool>("diskFull");
-    QTest::newRow("read-only folder") << false;
-    QTest::newRow("disk full") << true;
+    QTest::addColumn<QString>("said");
+    QTest::newRow("read-only folder") << false << "The card could not be saved: the folder may not be written";
+    QTest::newRow("disk full") << true << "The card could not be saved: the file is too large for the disk";
 }
 
 void TestCards::failedSaveKeepsTheFile()
 {
     QFETCH(bool, diskFull);
+    QFETCH(QString, said);
     CardsFixture f(EncodeSitesFile({North}));
     const QByteArray before = readAll(f.path);
     const QString folder = QFileInfo(f.path).absolutePath();
@@ -539,11 +543,59 @@ void TestCards::failedSaveKeepsTheFile()
     }
     QCOMPARE(readAll(f.path), before);
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"sites.evg"});
-    // The card is there all the same, and the next save keeps it.
+    // The card is there all the same, marked as one the file lacks, and the status bar says why.
     QCOMPARE(f.cards().CardCount(), 2);
     QVERIFY(f.form().ImgCard[2]->isVisible());
-    f.form().SaveDesktopCards();
+    QCOMPARE(f.form().gCurStatusBarText(), said);
+    QVERIFY(f.cards().CardUnsaved(2));
+    QVERIFY(!f.cards().CardUnsaved(1));
+    const QImage design = f.form().ImgCardOrig[1]->picture().toImage();
+    QVERIFY(f.card(2)->picture().toImage() != design);
+    QCOMPARE(f.card(1)->picture().toImage(), f.form().ImgCardOrig[North.PictureIndex - 1]->picture().toImage());
+
+    // The next card made saves both, and the sign goes.
+    f.dropBulb(QPoint(60, 300), [&f] { f.form().chooser().CardOrigClicked(3); });
+    QCOMPARE(ReadSitesFile(f.path).cards.size(), 3);
+    QVERIFY(!f.cards().CardUnsaved(2));
+    QCOMPARE(f.card(2)->picture().toImage(), design);
+}
+
+// A card still unsaved when the program ends gets one more try.
+void TestCards::unsavedCardIsSavedAtTheEnd()
+{
+    CardsFixture f(EncodeSitesFile({North}));
+    const QString folder = QFileInfo(f.path).absolutePath();
+    {
+        ReadOnlyFolder readOnly(folder);
+        f.dropBulb(QPoint(30, 300), [&f] { f.form().chooser().CardOrigClicked(2); });
+    }
+    QVERIFY(f.cards().CardUnsaved(2));
+    QVERIFY(QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection));
     QCOMPARE(ReadSitesFile(f.path).cards.size(), 2);
+    QVERIFY(!f.cards().CardUnsaved(2));
+}
+
+// A file that could not be read whole is never replaced before it is kept: when neither a copy
+// nor a move can keep it, the new card stays unsaved and the file as it was.
+void TestCards::unreadableFileIsNeverOverwritten()
+{
+    QByteArray damaged = EncodeSitesFile({North, Elves});
+    damaged.chop(3);
+    CardsFixture f(damaged);
+    const QString folder = QFileInfo(f.path).absolutePath();
+    // Where the copy belongs there is a folder that is not empty: it can be neither removed
+    // nor replaced by the copy or the file.
+    QVERIFY(QDir().mkpath(SitesFileCopyPath(f.path) + "/kept"));
+    f.dropBulb(QPoint(30, 300), [&f] { f.form().chooser().CardOrigClicked(2); });
+    QCOMPARE(readAll(f.path), damaged);
+    QVERIFY(f.cards().CardUnsaved(2));
+    QVERIFY(f.form().gCurStatusBarText().startsWith("The card could not be saved: "));
+
+    QVERIFY(QDir(SitesFileCopyPath(f.path)).removeRecursively());
+    f.dropBulb(QPoint(60, 300), [&f] { f.form().chooser().CardOrigClicked(3); });
+    QCOMPARE(readAll(SitesFileCopyPath(f.path)), damaged);
+    QCOMPARE(ReadSitesFile(f.path).cards.size(), 3);
+    QVERIFY(QFileInfo(folder).isDir());
 }
 
 void TestCards::fullCardList()

@@ -1,4 +1,9 @@
+#include "cards/sitecards.h"
+#include "cards/sitesfile.h"
+#include "history/windowsession.h"
 #include "httpserver.h"
+#include "shellfixture.h"
+#include "shell/paths.h"
 #include "programprocess.h"
 #include "testhome.h"
 
@@ -11,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <memory>
 #include <vector>
 
@@ -54,6 +60,7 @@ private slots:
     void twoProgramsOnOneProfile();
     void simultaneousStarts();
     void installedProgram();
+    void cardsSurviveAKill();
 
 private:
     std::unique_ptr<VirtualDisplay> m_display;
@@ -192,6 +199,68 @@ void TestDesktop::installedProgram()
     QVERIFY(linked.waitForExit(HandOverTimeout));
     QCOMPARE(linked.exitCode(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(m_server.requestsFor("/linked.htm").size(), 1, LoadTimeout);
+}
+
+// Killed right after a card was made, the program shows it at the next start; killed right
+// after a card whose save failed (the file found at start could not be read whole, nor kept
+// aside), the file is as it was and the next start shows what it held.
+void TestDesktop::cardsSurviveAKill()
+{
+    TestHome home;
+    const QString sites = UserFilesDir() + QStringLiteral("sites.evg");
+    const QString windows = UserFilesDir() + QStringLiteral("windows.json");
+    const auto pageWithBulb = [&windows] {
+        const std::optional<WindowState> state = ReadWindowState(windows);
+        return state && !state->windows.isEmpty() && !state->windows.first().bulbs.isEmpty();
+    };
+    const auto kill = [](ProgramProcess &program) {
+        ::kill(pid_t(program.processId()), SIGKILL);
+        return program.waitForExit(LoadTimeout);
+    };
+
+    ProgramProcess first(EVERGLEAM_PROGRAM, *m_display, m_server.url());
+    first.start();
+    QVERIFY2(first.waitForMainWindow(LoadTimeout), qPrintable(first.output()));
+    QVERIFY(QTest::qWaitFor(pageWithBulb, LoadTimeout));
+    // A card of the page, the first design chosen with Enter.
+    first.pressKeys({QStringLiteral("ctrl+d"), QStringLiteral("Return")});
+    QTRY_COMPARE_WITH_TIMEOUT(ReadSitesFile(sites).cards.size(), 1, LoadTimeout);
+    QVERIFY(kill(first));
+    const SiteCard made = ReadSitesFile(sites).cards.first();
+    QVERIFY(made.Url.endsWith(QString::fromLatin1(StartPage)));
+
+    // Bytes after the last card make the file one that is kept aside before it is replaced, and
+    // a folder where the copy goes keeps it from being kept.
+    QFile file(sites);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write("left over");
+    file.close();
+    const QByteArray damaged = [&sites] {
+        QFile read(sites);
+        return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
+    }();
+    QVERIFY(QDir().mkpath(SitesFileCopyPath(sites) + QStringLiteral("/kept")));
+
+    const qsizetype loadsBefore = m_server.requestsFor(StartPage).size();
+    ProgramProcess second(EVERGLEAM_PROGRAM, *m_display, m_server.url());
+    second.start();
+    QVERIFY2(second.waitForMainWindow(LoadTimeout), qPrintable(second.output()));
+    // The window comes back after the kill and loads its page again.
+    QTRY_VERIFY_WITH_TIMEOUT(m_server.requestsFor(StartPage).size() > loadsBefore, LoadTimeout);
+    const qsizetype loads = m_server.requestsFor(StartPage).size();
+    // F5 after the card: once the page is asked for again, the card's save is over.
+    second.pressKeys({QStringLiteral("ctrl+d"), QStringLiteral("Return"), QStringLiteral("F5")});
+    QTRY_VERIFY_WITH_TIMEOUT(m_server.requestsFor(StartPage).size() > loads, LoadTimeout);
+    QVERIFY(kill(second));
+    QFile after(sites);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), damaged);
+    QVERIFY(QFileInfo(SitesFileCopyPath(sites) + QStringLiteral("/kept")).isDir());
+
+    // The next start shows the card the file holds.
+    ShellFixture next(CardsGlobals{15, 15, sites});
+    QCOMPARE(next.form->cards().CardCount(), 1);
+    QCOMPARE(next.form->cards().CardList(1), made);
 }
 
 QTEST_MAIN(TestDesktop)

@@ -54,7 +54,13 @@ private slots:
     void storeRemovesAndClears();
     void unreadableDatabaseIsSetAside_data();
     void unreadableDatabaseIsSetAside();
+    void foreignDatabaseIsSetAside_data();
+    void foreignDatabaseIsSetAside();
+    void journalIsWriteAheadLog();
+    void visitsWaitForTheDisk();
     void stateRoundTrip();
+    void longStateKeepsTheNewestWindows_data();
+    void longStateKeepsTheNewestWindows();
     void stateRejected_data();
     void stateRejected();
     void startChoice_data();
@@ -223,11 +229,167 @@ void TestHistory::unreadableDatabaseIsSetAside()
     QCOMPARE(store.pageCount(), 1);
 }
 
+// A database of another program is never written into: it is kept as a damaged one is, as it
+// was, and a history of our own started.
+void TestHistory::foreignDatabaseIsSetAside_data()
+{
+    QTest::addColumn<QStringList>("statements");
+    const QString ours = QStringLiteral("CREATE TABLE pages (id INTEGER PRIMARY KEY, url TEXT NOT NULL UNIQUE,"
+                                        " address TEXT NOT NULL, title TEXT NOT NULL DEFAULT '',"
+                                        " visits INTEGER NOT NULL, typed INTEGER NOT NULL, last_visit INTEGER NOT NULL)");
+    QTest::newRow("a pages table of its own")
+        << QStringList{"CREATE TABLE pages (id INTEGER PRIMARY KEY, name TEXT, body BLOB)",
+                       "INSERT INTO pages (name) VALUES ('chapter one')"};
+    QTest::newRow("tables of its own") << QStringList{"CREATE TABLE notes (text TEXT)",
+                                                      "INSERT INTO notes VALUES ('milk')"};
+    QTest::newRow("our tables and one more") << QStringList{ours, "CREATE TABLE notes (text TEXT)"};
+    QTest::newRow("a version of its own") << QStringList{ours, "PRAGMA user_version=-7"};
+}
+
+void TestHistory::foreignDatabaseIsSetAside()
+{
+    QFETCH(QStringList, statements);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("history.sqlite"));
+    QStringList before;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foreign"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        for (const QString &statement : statements)
+            QVERIFY2(QSqlQuery(db).exec(statement), qPrintable(statement));
+        before = db.tables();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
+    const QByteArray bytes = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+
+    VisitStore store(QStringLiteral("ours"), path);
+    QCOMPARE(store.open(), VisitStore::Opened::Foreign);
+    QVERIFY(store.recordVisit(QStringLiteral("https://new.test/"), QString(), Now, false));
+    QCOMPARE(store.pageCount(), 1);
+    QFile kept(store.setAsideName());
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), bytes);
+}
+
+// The database keeps its log ahead of it (WAL), as the file's own header says; a database that
+// cannot have one (in memory) is used all the same.
+void TestHistory::journalIsWriteAheadLog()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("history.sqlite"));
+    for (const auto opened : {VisitStore::Opened::Fresh, VisitStore::Opened::Existing}) {
+        VisitStore store(QStringLiteral("wal"), path);
+        QCOMPARE(store.open(), opened);
+        QVERIFY(store.walOn());
+        QVERIFY(store.recordVisit(QStringLiteral("https://a.test/"), QString(), Now, false));
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    // Bytes 18 and 19 are the file format's write and read versions: 2 for WAL, 1 for a journal.
+    QCOMPARE(file.read(20).mid(18), QByteArray("\x02\x02", 2));
+
+    VisitStore memory(QStringLiteral("memory"), QStringLiteral(":memory:"));
+    QCOMPARE(memory.open(), VisitStore::Opened::Fresh);
+    QVERIFY(!memory.walOn());
+    QVERIFY(memory.recordVisit(QStringLiteral("https://a.test/"), QString(), Now, false));
+}
+
+// Visits the database cannot take (its disk is full) wait in memory, the oldest going past the
+// limit, and are all written, in order, once it takes them again.
+void TestHistory::visitsWaitForTheDisk()
+{
+    QTemporaryDir dir;
+    VisitStore store(QStringLiteral("full"), dir.filePath(QStringLiteral("history.sqlite")));
+    QCOMPARE(store.open(), VisitStore::Opened::Fresh);
+    QSqlDatabase db = QSqlDatabase::database(QStringLiteral("full"));
+    const auto pages = [&db] {
+        QSqlQuery query(db);
+        query.exec(QStringLiteral("PRAGMA page_count"));
+        return query.next() ? query.value(0).toInt() : 0;
+    };
+    // The file may grow no further.
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA max_page_count=%1").arg(pages()));
+    const QString padding(500, QLatin1Char('x'));
+    int written = 0;
+    while (store.recordVisit(QStringLiteral("https://page%1.test/").arg(written), padding, Now + written, false))
+        ++written;
+    QCOMPARE(store.unsavedCount(), 1);
+    QCOMPARE(store.writeErrorText(), QStringLiteral("the disk is full"));
+    QVERIFY(!store.recordVisit(QStringLiteral("https://later.test/"), QString(), Now, true));
+    QVERIFY(!store.recordVisit(QStringLiteral("https://removed.test/"), QString(), Now, true));
+    QVERIFY(!store.recordVisit(QStringLiteral("https://cleared.test/"), QString(), Now + Day, true));
+    QCOMPARE(store.unsavedCount(), 4);
+    store.setTitle(QStringLiteral("https://later.test/"), QStringLiteral("Later"));
+    // What the user takes out of the history meanwhile stays out.
+    store.remove(QStringLiteral("https://removed.test/"));
+    store.clear(Now + Day);
+    QCOMPARE(store.unsavedCount(), 2);
+
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA max_page_count=1000000"));
+    QVERIFY(store.writeUnsaved());
+    QCOMPARE(store.unsavedCount(), 0);
+    QCOMPARE(store.pageCount(), written + 2);
+    QCOMPARE(store.candidates(QStringLiteral("later"), 8),
+             (QList<VisitRow>{{QStringLiteral("https://later.test/"), QStringLiteral("Later"), 1, 1, Now}}));
+
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA max_page_count=%1").arg(pages()));
+    int more = 0;
+    while (store.recordVisit(QStringLiteral("https://more%1.test/").arg(more), padding, Now, false))
+        ++more;
+    for (qsizetype i = 0; i < VisitStore::MaxUnsavedVisits + 5; ++i)
+        store.recordVisit(QStringLiteral("https://more%1.test/").arg(++more), padding, Now, false);
+    QCOMPARE(store.unsavedCount(), VisitStore::MaxUnsavedVisits);
+}
+
 void TestHistory::stateRoundTrip()
 {
     const WindowState state = twoWindows();
     QCOMPARE(DecodeWindowState(EncodeWindowState(state)), std::optional(state));
     QCOMPARE(DecodeWindowState(EncodeWindowState(WindowState{})), std::optional(WindowState{}));
+}
+
+// A file of more windows than a start brings back gives the newest, numbered from 1, and says
+// how many it left out; window numbers beyond 16 bits are no reason to refuse the file.
+void TestHistory::longStateKeepsTheNewestWindows_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("currentKept");
+    QTest::newRow("32767 windows, the last current") << 32767 << 32767 << 1000;
+    QTest::newRow("32767 windows, the first current") << 32767 << 1 << 1;
+    QTest::newRow("40000 windows") << 40000 << 39500 << 500;
+    QTest::newRow("1000 windows") << 1000 << 3 << 3;
+}
+
+void TestHistory::longStateKeepsTheNewestWindows()
+{
+    QFETCH(int, count);
+    QFETCH(int, current);
+    QFETCH(int, currentKept);
+    // Written by hand: the encoder itself counts windows in 16 bits.
+    QByteArray data = R"({"version":1,"clean":false,"restored":false,"settled":true,"earlyEnds":0,"current":)"
+        + QByteArray::number(current) + R"(,"windows":[)";
+    for (int n = 1; n <= count; ++n) {
+        data += R"({"number":)" + QByteArray::number(n) + R"(,"address":"https://w)" + QByteArray::number(n)
+            + R"(.test/","lastBulb":0,"bulbs":[]})" + (n < count ? "," : "");
+    }
+    data += "]}";
+
+    qsizetype dropped = -1;
+    const std::optional<WindowState> state = DecodeWindowState(data, &dropped);
+    QVERIFY(state);
+    QCOMPARE(dropped, count - qMin<qsizetype>(count, MaxRestoredWindows));
+    QCOMPARE(state->windows.size(), qMin<qsizetype>(count, MaxRestoredWindows));
+    QCOMPARE(state->windows.first().number, 1);
+    QCOMPARE(state->windows.first().address, QStringLiteral("https://w%1.test/").arg(dropped + 1));
+    QCOMPARE(state->windows.last().number, state->windows.size());
+    QCOMPARE(state->windows.last().address, QStringLiteral("https://w%1.test/").arg(count));
+    QCOMPARE(state->current, currentKept);
 }
 
 // A file that is not a whole, consistent state is not brought back at all.
@@ -251,6 +413,9 @@ void TestHistory::stateRejected_data()
     QTest::newRow("fractional position") << edited("\"position\":2", "\"position\":1.5");
     QTest::newRow("address not text") << edited("\"address\":\"https://a.test/\"", "\"address\":7");
     QTest::newRow("clean not a flag") << edited("\"clean\":false", "\"clean\":0");
+    QTest::newRow("count beyond every integer") << edited("\"earlyEnds\":1", "\"earlyEnds\":1.3e36");
+    QTest::newRow("count below every integer") << edited("\"earlyEnds\":1", "\"earlyEnds\":-1e300");
+    QTest::newRow("last bulb beyond 16 bits") << edited("\"lastBulb\":2", "\"lastBulb\":32768");
 }
 
 void TestHistory::stateRejected()

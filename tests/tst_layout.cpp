@@ -1,5 +1,5 @@
 #include "lights/bulbring.h"
-#include "shell/layout.h"
+#include "window/layout.h"
 
 #include <QTest>
 

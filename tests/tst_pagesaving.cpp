@@ -3,9 +3,13 @@
 
 #include "enginefixture.h"
 #include "downloads/downloadnames.h"
+#include "widgets/picturebox.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QWebEngineView>
 
@@ -35,6 +39,21 @@ QString pdfText(const QString &path)
     return QString::fromUtf8(reader.readAllStandardOutput());
 }
 
+// A PDF document of one page, made here.
+QByteArray sleighGuide()
+{
+    QByteArray document;
+    QBuffer buffer(&document);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setTitle(QStringLiteral("Sleigh guide"));
+    QPainter painter(&writer);
+    painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 24));
+    painter.drawText(QPoint(400, 800), QStringLiteral("Reindeer go first"));
+    painter.end();
+    return document;
+}
+
 bool onLetter(const Browsing &b)
 {
     b.go("/letter.htm");
@@ -53,6 +72,7 @@ private slots:
     void printed_data();
     void printed();
     void printCancelled();
+    void pdfDocument();
 };
 
 // Ctrl+Shift+S writes a PDF with the page's text into the download folder under its title, next
@@ -134,6 +154,42 @@ void TestPageSaving::printCancelled()
         QCOMPARE(b.printing.asked, asked);
     }
     QVERIFY(!b.form().gCurStatusBarText().startsWith("Print"));
+}
+
+// A PDF document in the engine's viewer: the status bar says "Done" once it is shown, Ctrl+S
+// saves the document itself, not the viewer's page around it, and Ctrl+P to a PDF file writes
+// the same document.
+void TestPageSaving::pdfDocument()
+{
+    const QByteArray guide = sleighGuide();
+    Browsing b([&guide](HttpServer &s) { s.setPage("/guide.pdf", {guide, "application/pdf"}); });
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    b.go("/guide.pdf");
+    QTRY_COMPARE_WITH_TIMEOUT(b.form().PicStatusBar->accessibleName(), "Done", LoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(b.windows().currentBrowser()->showsPdf(), LoadTimeout);
+    // The pointer over the viewer, away from any link, leaves it so.
+    QTest::mouseMove(b.page(), QPoint(200, 200));
+    QCoreApplication::processEvents();
+    QCOMPARE(b.form().PicStatusBar->accessibleName(), "Done");
+
+    const QString folder = DownloadFolder();
+    QVERIFY(b.focusPage());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(b.form().gCurStatusBarText().startsWith("Saved "), LoadTimeout);
+    const QString name = b.form().gCurStatusBarText().section(" in ", 0, 0).mid(6);
+    QVERIFY2(name.endsWith(".pdf"), qPrintable(name));
+    QFile saved(QDir(folder).filePath(name));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), guide);
+
+    QTemporaryDir out;
+    b.printing.pdfFile = out.filePath("printed.pdf");
+    QVERIFY(b.focusPage());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(b.form().gCurStatusBarText().startsWith("Printed "), LoadTimeout);
+    QFile printed(b.printing.pdfFile);
+    QVERIFY(printed.open(QIODevice::ReadOnly));
+    QCOMPARE(printed.readAll(), guide);
 }
 
 EVERGLEAM_ENGINE_TEST_MAIN(TestPageSaving)

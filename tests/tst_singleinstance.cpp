@@ -206,7 +206,8 @@ void TestSingleInstance::withoutRuntimeFolder_data()
     QTest::newRow("nothing") << "" << true;
     QTest::newRow("a folder open to others") << "open" << true;
     QTest::newRow("another user's folder") << "stranger" << false;
-    QTest::newRow("a link to a folder") << "link" << false;
+    // Moved aside, never followed: a private folder of its own is made in its place.
+    QTest::newRow("a link to a folder") << "link" << true;
 }
 
 void TestSingleInstance::withoutRuntimeFolder()
@@ -254,6 +255,12 @@ void TestSingleInstance::withoutRuntimeFolder()
     program.serve();
     QCOMPARE(SingleInstance(InstanceSocketPath()).claim({QUrl("http://a.test/")}), Claim::HandedOver);
     QTRY_COMPARE(handedOver.count(), 1);
+    if (before == "link") {
+        const QStringList kept = QDir(GetWindowsDir()).entryList({"instance.link-set-aside-*"}, QDir::AllEntries | QDir::System);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(QFileInfo(GetWindowsDir() + kept.first()).symLinkTarget(), home.path() + "/elsewhere");
+        QCOMPARE(QDir(home.path() + "/elsewhere").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
 }
 
 int main(int argc, char *argv[])

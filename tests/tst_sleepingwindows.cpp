@@ -3,6 +3,7 @@
 #include "platform/appnames.h"
 #include "platform/browsercontrol.h"
 #include "widgets/lightcontrol.h"
+#include "widgets/picturebox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -261,7 +262,8 @@ void TestSleepingWindows::keptAwake()
     QVERIFY2(steps.failure.isEmpty(), qPrintable(steps.failure));
 }
 
-// A frozen window runs no timers; shown again, it goes on at once, and nothing is reported.
+// A frozen window runs no timers; shown again, it goes on at once, and nothing is reported but
+// that it is done.
 void TestSleepingWindows::frozenWindowWakesAtOnce()
 {
     Browsing b([](HttpServer &s) {
@@ -292,12 +294,15 @@ void TestSleepingWindows::frozenWindowWakesAtOnce()
     QTRY_VERIFY_WITH_TIMEOUT(b.server.requestsFor("/tick").size() >= ticks + 5, LoadTimeout);
     QCOMPARE(b.server.requestsFor("/tick.htm").size(), pageRequests);
     QCOMPARE(navigating.size(), 0);
-    QVERIFY2(status.isEmpty(), qPrintable(firstArguments(status)));
+    // The page is done, as it was: the status bar says so, as after any page.
+    QTRY_COMPARE_WITH_TIMEOUT(firstArguments(status), "Done", LoadTimeout);
+    QCOMPARE(b.form().PicStatusBar->accessibleName(), "Done");
     QCOMPARE(title.size(), 0);
 }
 
 // A discarded window loads its page again when it is selected, with its lights, its Back and
-// Forward, its address and caption as they were: no navigation is seen.
+// Forward, its address and caption as they were: no navigation is seen, and the status bar says
+// "Done" once it is back.
 void TestSleepingWindows::discardedWindowWakesAsItWas()
 {
     Browsing b([](HttpServer &s) {
@@ -362,7 +367,8 @@ void TestSleepingWindows::discardedWindowWakesAsItWas()
     QVERIFY(!b.form().TimerBulbFlasher->isActive());
     QCOMPARE(navigating.size(), 0);
     QCOMPARE(progress.size(), 0);
-    QVERIFY2(status.isEmpty(), qPrintable(firstArguments(status)));
+    QTRY_COMPARE_WITH_TIMEOUT(firstArguments(status), "Done", LoadTimeout);
+    QCOMPARE(b.form().PicStatusBar->accessibleName(), "Done");
     QCOMPARE(commands.size(), 0);
 }
 

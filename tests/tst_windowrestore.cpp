@@ -5,6 +5,7 @@
 #include "fakeplatform.h"
 #include "history/historythread.h"
 #include "history/visitstore.h"
+#include "history/windowrestore.h"
 #include "history/windowsession.h"
 #include "browser/browserwindowset.h"
 #include "music/musicbox.h"
@@ -91,6 +92,10 @@ private slots:
     void backgroundWindowIsMadeWhenSelected();
     void broughtBackPageIsNoNavigation();
     void stateIsWrittenAndMarkedClean();
+    void restoredAddressesAreChecked_data();
+    void restoredAddressesAreChecked();
+    void startIsCountedBeforeTheRestore();
+    void windowsAreBoundedBySixteenBits();
 };
 
 void TestWindowRestore::windowsComeBackAsTheyWere()
@@ -105,7 +110,7 @@ void TestWindowRestore::windowsComeBackAsTheyWere()
 
     QTemporaryDir after;
     SessionFixture f(after.path());
-    f.session->restore(state, f.form->bulbRing());
+    f.session->restore(state, f.form->bulbRing(), 0);
     QCOMPARE(f.windows().gWindowSlots(), 2);
     QCOMPARE(f.windows().gCurBrowser(), 2);
     QCOMPARE(f.form->ListBrowsers->currentItem()->text(), QStringLiteral("2"));
@@ -127,7 +132,7 @@ void TestWindowRestore::backgroundWindowLoadsWhenSelected()
     const WindowState state = browsedState(dir.path());
     QTemporaryDir after;
     SessionFixture f(after.path());
-    f.session->restore(state, f.form->bulbRing());
+    f.session->restore(state, f.form->bulbRing(), 0);
     f.windows().SelectBrowserWindow(1);
     QCOMPARE(f.navigations(1), QStringList{"Navigate https://one.test/c"});
     f.windows().SelectBrowserWindow(2);
@@ -144,7 +149,7 @@ void TestWindowRestore::backgroundWindowIsMadeWhenSelected()
     state.current = 1;
     QTemporaryDir after;
     SessionFixture f(after.path());
-    f.session->restore(state, f.form->bulbRing());
+    f.session->restore(state, f.form->bulbRing(), 0);
     QCOMPARE(f.windows().gWindowSlots(), 2);
     QCOMPARE(f.windows().Browser(2), nullptr);
     QCOMPARE(f.platform.browsers.created.size(), 1);
@@ -169,7 +174,7 @@ void TestWindowRestore::broughtBackPageIsNoNavigation()
     const WindowState state = browsedState(dir.path());
     QTemporaryDir after;
     SessionFixture f(after.path());
-    f.session->restore(state, f.form->bulbRing());
+    f.session->restore(state, f.form->bulbRing(), 0);
     const BrowserWindow &two = f.windows().gBrowserWindows(2);
     emit f.browser(2)->BeforeNavigate(NavigationRequest{QStringLiteral("https://two.test/a")});
     QCOMPARE(two.LastBulb, 1);
@@ -204,6 +209,93 @@ void TestWindowRestore::stateIsWrittenAndMarkedClean()
 
     f.session->end();
     QVERIFY(ReadWindowState(path)->clean);
+}
+
+// The file is outside input: an address a start would not open from the command line comes back
+// as a blank window with its bulbs, and the status bar names it.
+void TestWindowRestore::restoredAddressesAreChecked_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("script") << "javascript:document.title='ran'" << false;
+    QTest::newRow("script in capitals") << "JAVASCRIPT:alert(1)" << false;
+    QTest::newRow("data page") << "data:text/html,<script>alert(1)</script>" << false;
+    QTest::newRow("relative file") << "file:notes.html" << false;
+    QTest::newRow("file") << "file:///home/elf/notes.html" << true;
+    QTest::newRow("web page") << "https://two.test/a" << true;
+}
+
+void TestWindowRestore::restoredAddressesAreChecked()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, opened);
+    QTemporaryDir dir;
+    WindowState state = browsedState(dir.path());
+    state.windows[1].address = address;
+    state.windows[0].address = address;
+    QTemporaryDir after;
+    SessionFixture f(after.path());
+    const QList<qint16> blank = f.session->restore(state, f.form->bulbRing(), 0);
+    QCOMPARE(f.form->EditUrl->text(), opened ? address : QString());
+    f.windows().SelectBrowserWindow(1);
+
+    QCOMPARE(blank, opened ? QList<qint16>{} : (QList<qint16>{1, 2}));
+    for (qint16 index : {1, 2}) {
+        QCOMPARE(f.navigations(index), opened ? QStringList{"Navigate " + address} : QStringList{});
+        const auto &bulbs = f.windows().gBrowserWindows(index).Bulbs;
+        QCOMPARE(std::count_if(bulbs.cbegin(), bulbs.cend(), [](const BulbLink &link) { return link.InUse; }),
+                 state.windows[index - 1].bulbs.size());
+        QCOMPARE(f.windows().gBrowserWindows(index).LastBulb, state.windows[index - 1].lastBulb);
+    }
+    // The next file keeps no trace of the address refused.
+    QCOMPARE(f.session->snapshot().windows[1].address, opened ? address : QString());
+    QCOMPARE(RestoreNotes(0, blank).isEmpty(), opened);
+}
+
+// A restore that brings the program down counts as a start that ended at once: the file says so,
+// with the windows, before the first window comes back.
+void TestWindowRestore::startIsCountedBeforeTheRestore()
+{
+    QTemporaryDir dir;
+    const WindowState state = browsedState(dir.path());
+    QTemporaryDir after;
+    SessionFixture f(after.path());
+    const QString path = after.filePath(QStringLiteral("windows.json"));
+    std::optional<WindowState> onDisk;
+    connect(&f.windows(), &BrowserWindowSet::browserCreated, this, [&] {
+        if (!onDisk)
+            onDisk = ReadWindowState(path);
+    });
+    f.session->restore(state, f.form->bulbRing(), 1);
+    QVERIFY(onDisk);
+    QVERIFY(onDisk->restored);
+    QVERIFY(!onDisk->clean);
+    QVERIFY(!onDisk->settled);
+    QCOMPARE(onDisk->earlyEnds, 1);
+    QCOMPARE(onDisk->windows, state.windows);
+}
+
+// Window numbers are 16 bits wide: past the last one a page's request for a new window is
+// refused with a word, and nothing wraps round.
+void TestWindowRestore::windowsAreBoundedBySixteenBits()
+{
+    QTemporaryDir dir;
+    SessionFixture f(dir.path());
+    BrowserWindowSet &windows = f.windows();
+    while (windows.gWindowSlots() < BrowserWindowSet::MaxWindows)
+        QVERIFY(windows.CreateDeferredWindow() != 0);
+    QCOMPARE(windows.CreateDeferredWindow(), 0);
+    QCOMPARE(windows.CreateBrowserWindow(), 0);
+    const qsizetype browsers = f.platform.browsers.created.size();
+    bool processed = false;
+    windows.NewWindow(NavigationRequest{QStringLiteral("https://one-more.test/")}, &processed);
+    QVERIFY(processed);
+    QCOMPARE(windows.gWindowSlots(), BrowserWindowSet::MaxWindows);
+    QCOMPARE(windows.gCurBrowser(), 1);
+    QCOMPARE(f.platform.browsers.created.size(), browsers);
+    QCOMPARE(f.navigations(1), QStringList{});
+    QCOMPARE(f.form->gCurStatusBarText(),
+             QStringLiteral("No more browser windows can be opened: there are 32767 already"));
 }
 
 QTEST_MAIN(TestWindowRestore)

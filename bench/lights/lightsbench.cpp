@@ -15,7 +15,7 @@
 #include "lights/bulbflasher.h"
 #include "lights/bulbpainter.h"
 #include "platform/browsercontrol.h"
-#include "platform/dialogscheme.h"
+#include "platform/engineschemes.h"
 #include "widgets/picturebox.h"
 #include "window/formmain.h"
 

@@ -7,7 +7,7 @@
 #include "../common/julyprogram.h"
 #include "browser/browserwindowset.h"
 #include "platform/browsercontrol.h"
-#include "platform/dialogscheme.h"
+#include "platform/engineschemes.h"
 #include "shell/makersite.h"
 #include "window/formmain.h"
 

@@ -9,7 +9,7 @@
 #include "browser/browserwindowset.h"
 #include "platform/appnames.h"
 #include "platform/browsercontrol.h"
-#include "platform/dialogscheme.h"
+#include "platform/engineschemes.h"
 #include "window/formmain.h"
 
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "browser/browserwindowset.h"
 #include "fakeplatform.h"
 #include "platform/browsercontrol.h"
-#include "platform/dialogscheme.h"
+#include "platform/engineschemes.h"
 #include "window/formmain.h"
 
 #include <QApplication>

@@ -78,6 +78,8 @@ void BrowserWindowSet::addWindow(BrowserControl *browser)
 
 qint16 BrowserWindowSet::CreateBrowserWindow()
 {
+    if (gWindowSlots() == MaxWindows)
+        return 0;
     BrowserControl *browser = makeInstance();
     if (!browser)
         return 0;
@@ -88,6 +90,8 @@ qint16 BrowserWindowSet::CreateBrowserWindow()
 
 qint16 BrowserWindowSet::CreateDeferredWindow()
 {
+    if (gWindowSlots() == MaxWindows)
+        return 0;
     addWindow(nullptr);
     return gWindowSlots();
 }
@@ -187,6 +191,10 @@ void BrowserWindowSet::resumePage(qint16 index)
 void BrowserWindowSet::NewWindow(const NavigationRequest &request, bool *processed)
 {
     *processed = true;
+    if (gWindowSlots() == MaxWindows) {
+        m_statusBar.SetStatusBarText(WindowsFullMessage.arg(MaxWindows));
+        return;
+    }
     qint16 w = CreateBrowserWindow();
     if (w == 0) {
         w = m_current;

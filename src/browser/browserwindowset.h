@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QRect>
 
+#include <limits>
 #include <vector>
 
 class BrowserControl;
@@ -33,13 +34,19 @@ public:
         NavigationButtons &buttons;
     };
 
+    // Windows are numbered in 16 bits; a page's request for one more is refused with a word.
+    static constexpr qint16 MaxWindows = std::numeric_limits<qint16>::max();
+    static inline const QString WindowsFullMessage =
+        QStringLiteral("No more browser windows can be opened: there are %1 already");
+
     BrowserWindowSet(BrowserEngine &engine, Controls controls, StatusBar &statusBar, const BulbRing &ring,
                      QObject *parent = nullptr);
 
     void setBrowserArea(const QRect &area) { m_browserArea = area; }
     QRect browserArea() const { return m_browserArea; }
 
-    // The new window's number, or 0 when the engine made no instance and nothing changed.
+    // The new window's number, or 0 when the engine made no instance or there are MaxWindows,
+    // and nothing changed.
     qint16 CreateBrowserWindow();
     // A window whose browser instance is made only when it is first selected: its number, list
     // entry and record exist at once, and cost next to nothing until then.

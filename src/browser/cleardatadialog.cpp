@@ -2,12 +2,14 @@
 
 #include "browser/permissionstore.h"
 #include "platform/pagedialog.h"
+#include "widgets/festivebutton.h"
+#include "widgets/festivepanel.h"
+#include "widgets/focusmark.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -27,14 +29,14 @@ ClearDataDialog::ClearDataDialog(PermissionStore &permissions, QWidget *parent)
     setObjectName(QStringLiteral("ClearDataDialog"));
     setWindowTitle(tr("Clear browsing data"));
     setAttribute(Qt::WA_DeleteOnClose);
-    auto *layout = new QVBoxLayout(this);
+    FestivePanel *panel = FestivePanel::fill(*this);
+    auto *layout = new QVBoxLayout(panel);
 
-    auto *what = new QGroupBox(tr("Clear"));
-    auto *whatLayout = new QVBoxLayout(what);
+    layout->addWidget(FestivePanel::heading(tr("Clear")));
     const auto kind = [&](const QString &text, BrowsingData data, bool checked) {
         auto *box = new QCheckBox(text);
         box->setChecked(checked);
-        whatLayout->addWidget(box);
+        layout->addWidget(box);
         m_kinds.append({box, data});
     };
     kind(tr("Visited pages"), BrowsingData::Visits, true);
@@ -42,7 +44,6 @@ ClearDataDialog::ClearDataDialog(PermissionStore &permissions, QWidget *parent)
     kind(tr("Cached files"), BrowsingData::Cache, true);
     // What the user decided for sites is kept unless asked for.
     kind(tr("Site permissions and zoom"), BrowsingData::SiteSettings, false);
-    layout->addWidget(what);
 
     auto *when = new QFormLayout;
     m_range = new QComboBox;
@@ -52,27 +53,30 @@ ClearDataDialog::ClearDataDialog(PermissionStore &permissions, QWidget *parent)
     when->addRow(tr("From:"), m_range);
     layout->addLayout(when);
 
-    auto *answers = new QGroupBox(tr("Site permissions"));
-    auto *answersLayout = new QVBoxLayout(answers);
+    layout->addWidget(FestivePanel::heading(tr("Site permissions")));
     m_answers = new QListWidget;
     m_answers->setObjectName(QStringLiteral("SitePermissions"));
     // Every answer is read whole, without scrolling sideways.
     m_answers->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-    answersLayout->addWidget(m_answers);
-    m_remove = new QPushButton(tr("Remove"));
+    m_answers->setWordWrap(true);
+    layout->addWidget(m_answers);
+    m_remove = new FestiveButton(tr("Remove"));
     m_remove->setEnabled(false);
-    answersLayout->addWidget(m_remove, 0, Qt::AlignRight);
-    layout->addWidget(answers);
+    layout->addWidget(m_remove, 0, Qt::AlignRight);
     connect(m_answers, &QListWidget::currentRowChanged, this, [this](int row) { m_remove->setEnabled(row >= 0); });
     connect(m_remove, &QPushButton::clicked, this, &ClearDataDialog::removeSelected);
     listPermissions();
 
     auto *buttons = new QDialogButtonBox;
-    buttons->addButton(tr("Clear"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QDialogButtonBox::Cancel);
+    auto *clear = new FestiveButton(tr("Clear"));
+    clear->setChief(true);
+    buttons->addButton(clear, QDialogButtonBox::AcceptRole);
+    buttons->addButton(new FestiveButton(tr("Cancel")), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    panel->dress();
+    new FocusMark(*panel);
 }
 
 BrowsingDataKinds ClearDataDialog::kinds() const

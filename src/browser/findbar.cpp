@@ -4,13 +4,16 @@
 #include "browser/statusbar.h"
 #include "browser/windowkeys.h"
 #include "platform/browsercontrol.h"
+#include "widgets/festivelook.h"
 #include "widgets/picturebox.h"
+#include "widgets/sunkenedge.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 
 FindBar::FindBar(PictureBox &statusBar, const QLineEdit &addressBox, BrowserWindowSet &windows, QWidget *parent)
     : QWidget(parent), m_statusBar(statusBar), m_windows(windows), m_field(new QLineEdit(this)),
@@ -18,20 +21,28 @@ FindBar::FindBar(PictureBox &statusBar, const QLineEdit &addressBox, BrowserWind
 {
     setObjectName(QStringLiteral("FindBar"));
     hide();
-    setAutoFillBackground(true);
     QPalette look = palette();
     look.setColor(QPalette::Window, statusBar.backColor());
     look.setColor(QPalette::WindowText, statusBar.foreColor());
     setPalette(look);
     setFont(statusBar.font());
 
-    m_field->setPalette(addressBox.palette());
+    QPalette field = addressBox.palette();
+    // A shade darker than the bar, so the place to type shows.
+    field.setColor(QPalette::Base, FestiveLook::Field);
+    field.setColor(QPalette::Text, FestiveLook::Text);
+    m_field->setPalette(field);
+    m_field->setStyle(FestiveLook::Style());
     m_field->setFrame(false);
     m_field->installEventFilter(this);
     m_field->setAccessibleName(tr("Find in page"));
     auto *label = new QLabel(tr("Find:"), this);
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(StatusBar::MessageIndent, 0, StatusBar::MessageIndent, 0);
+    // The row is the status bar's, edge and all: nothing in it may make it taller.
+    row->setSizeConstraint(QLayout::SetNoConstraint);
+    const int inset = SunkenEdge::Width;
+    row->setContentsMargins(inset + StatusBar::MessageIndent, inset, inset + StatusBar::MessageIndent, inset);
+    row->setSpacing(StatusBar::MessageIndent * 2);
     row->addWidget(label);
     row->addWidget(m_field, 1);
     row->addWidget(m_outcome);
@@ -51,8 +62,8 @@ void FindBar::bindKeys(WindowKeys &keys)
 void FindBar::Open()
 {
     // The status bar's place may have changed with the layout since the last time.
-    const QRect inside = m_statusBar.drawingArea();
-    setGeometry(QRect(m_statusBar.mapTo(parentWidget(), inside.topLeft()), inside.size()));
+    setGeometry(QRect(m_statusBar.mapTo(parentWidget(), QPoint(0, 0)), m_statusBar.size()));
+    m_field->setFixedHeight(m_statusBar.drawingArea().height());
     BrowserControl *browser = m_windows.currentBrowser();
     if (m_browser != browser) {
         if (m_browser)
@@ -64,6 +75,7 @@ void FindBar::Open()
     raise();
     m_field->setFocus(Qt::ShortcutFocusReason);
     m_field->selectAll();
+    emit opened();
 }
 
 void FindBar::FindNext()
@@ -128,6 +140,13 @@ void FindBar::showResult(int activeMatch, int matches)
     // The highlights cleared as the field closes end in a search of their own, not the user's.
     if (isVisible())
         emit outcomeShown(m_outcome->text());
+}
+
+void FindBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), m_statusBar.backColor());
+    SunkenEdge::Draw(painter, rect());
 }
 
 // Enter and Shift+Enter in the field.

@@ -37,9 +37,12 @@ public:
 signals:
     // The outcome shown anew, as a search ended.
     void outcomeShown(const QString &outcome);
+    // The field has opened and has the keyboard.
+    void opened();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void find(bool backward);

@@ -20,8 +20,11 @@ constexpr int MaxTitleLength = 120;
 
 QString SavedPageName(const QString &title, const QString &suffix, int maxBytes)
 {
-    // A title's slashes are no folders.
+    // A title's slashes are no folders; a title that is a file's name ("guide.pdf") keeps its
+    // own ending rather than getting it twice.
     QString name = title.left(MaxTitleLength);
+    if (name.endsWith(suffix, Qt::CaseInsensitive))
+        name.chop(suffix.size());
     name.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
     return SafeFileName(name.trimmed().isEmpty() ? QStringLiteral("page") : name, maxBytes - suffix.toUtf8().size()) +
            suffix;
@@ -47,7 +50,9 @@ void PageSaving::saveCurrentAsPdf()
 
 void PageSaving::saveCurrentPage()
 {
-    save(m_windows.currentBrowser(), BrowserControl::SaveFormat::CompleteHtml, QStringLiteral(".html"));
+    BrowserControl *browser = m_windows.currentBrowser();
+    const bool pdf = browser && browser->showsPdf();
+    save(browser, BrowserControl::SaveFormat::CompleteHtml, pdf ? QStringLiteral(".pdf") : QStringLiteral(".html"));
 }
 
 void PageSaving::bindKeys(WindowKeys &keys)

@@ -106,4 +106,5 @@ void PermissionStore::clear(BrowsingDataKinds kinds, const QDateTime &since)
 void PermissionStore::store(const QList<SitePermission> &answers)
 {
     m_settings.save(SettingsAppName, Section, Key, EncodePermissions(answers));
+    emit changed();
 }

@@ -48,6 +48,9 @@ public:
     BrowsingDataKinds holds() const override;
     void clear(BrowsingDataKinds kinds, const QDateTime &since) override;
 
+signals:
+    void changed();
+
 private:
     void store(const QList<SitePermission> &answers);
 

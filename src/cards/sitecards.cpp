@@ -5,6 +5,7 @@
 #include "cards/cardchooser.h"
 #include "cards/cardspot.h"
 #include "cards/sitesfile.h"
+#include "cards/unsavedmark.h"
 #include "lights/bulbcaption.h"
 #include "lights/dragstate.h"
 #include "platform/browsercontrol.h"
@@ -12,7 +13,9 @@
 #include "widgets/lightcontrol.h"
 #include "widgets/rounding.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cmath>
 
@@ -23,12 +26,21 @@ SiteCards::SiteCards(Controls controls, CardsGlobals globals, QObject *parent)
 
 void SiteCards::LoadSiteCards()
 {
-    const SitesFileContents contents = ReadSitesFile(m_globals.gSitesFilePath);
-    m_keepFileAside = !contents.whole && QFile::exists(m_globals.gSitesFilePath);
+    const QString &path = m_globals.gSitesFilePath;
+    const SitesFileContents contents = ReadSitesFile(path);
+    // A link is set aside when the cards are first saved, its target left alone: what it points
+    // to is no file of ours to keep a copy of.
+    m_keepFileAside = !contents.whole && QFile::exists(path) && !QFileInfo(path).isSymLink();
+    m_saved = contents.cards;
     for (const SiteCard &card : contents.cards) {
         if (!addCard(card))
             break;
     }
+    // Cards made but never saved get their chance when the program ends.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (m_saved != m_cards)
+            SaveDesktopCards();
+    });
 }
 
 void SiteCards::SaveDesktopCards()
@@ -41,8 +53,36 @@ void SiteCards::SaveDesktopCards()
         QFile::remove(copy);
         m_keepFileAside = !(QFile::copy(path, copy) || QFile::rename(path, copy));
     }
-    // A failed save leaves the previous file in place; the cards on the window stay as they are.
-    WriteSitesFile(path, m_cards);
+    const UserFileWrite written = m_keepFileAside
+        ? UserFileWrite{false, tr("the earlier sites.evg, which could not be read, could not be kept aside"), {}}
+        : WriteSitesFile(path, m_cards);
+    if (written.link.found())
+        m_controls.statusBar.SetStatusBarText(LinkSetAsideText(written.link));
+    if (written)
+        m_saved = m_cards;
+    else
+        m_controls.statusBar.SetStatusBarText(UnsavedMessage.arg(written.reason));
+    // The cards on the window stay as they are; those the file lacks say so until it has them.
+    for (int i = 1; i <= CardCount(); ++i) {
+        if (CardUnsaved(qint16(i)) != m_marked.contains(qint16(i)))
+            showCard(qint16(i));
+    }
+}
+
+bool SiteCards::CardUnsaved(qint16 index) const
+{
+    return index > m_saved.size() || m_saved.at(index - 1) != m_cards.at(index - 1);
+}
+
+void SiteCards::showCard(qint16 index)
+{
+    const QPixmap &design = m_controls.ImgCardOrig[m_cards.at(index - 1).PictureIndex - 1]->picture();
+    const bool unsaved = CardUnsaved(index);
+    m_controls.ImgCard[index]->setPicture(unsaved ? UnsavedCardPicture(design) : design);
+    if (unsaved)
+        m_marked.insert(index);
+    else
+        m_marked.remove(index);
 }
 
 void SiteCards::CreateCardFromBulb(const QString &url, const QString &caption, qint16 dropX, qint16 dropY)
@@ -65,7 +105,7 @@ bool SiteCards::addCard(const SiteCard &card)
         return false;
     m_cards.append(card);
     image->bringToFront();
-    image->setPicture(m_controls.ImgCardOrig[card.PictureIndex - 1]->picture());
+    showCard(CardCount());
     image->setGeometry(QRect(card.Left, card.Top, CardSize, CardSize));
     image->show();
     emit cardAdded(CardCount());

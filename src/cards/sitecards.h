@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointF>
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -75,12 +76,15 @@ public:
     void CreateCardOfPage(const QList<QRect> &margins, const QList<QRect> &controls);
 
     qint16 CardCount() const { return qint16(m_cards.size()); }
+    // The sites file lacks the card as it is on the window: a save failed.
+    bool CardUnsaved(qint16 index) const;
     // Card 1 to CardCount.
     const SiteCard &CardList(qint16 index) const { return m_cards.at(index - 1); }
     // What a card is called to the user: its page's title, or its address for a page without one.
     QString CardName(qint16 index) const;
 
     static inline const QString NoRoomMessage = QStringLiteral("There is no free place for another card");
+    static inline const QString UnsavedMessage = QStringLiteral("The card could not be saved: %1");
 
 signals:
     // Card index (from 1) is shown now.
@@ -93,6 +97,8 @@ private:
     // Shows the card in a new image and adds it to the list; false, and nothing changed, when
     // no image could be made for it.
     bool addCard(const SiteCard &card);
+    // Gives the card's image its design, with the sign of a card not saved when it is one.
+    void showCard(qint16 index);
     // The platform reports pointer positions over a card in twips; whole pixels come from them.
     QPointF toTwips(QPointF pixels) const;
     QPoint toPixels(QPointF twips) const;
@@ -100,6 +106,10 @@ private:
     Controls m_controls;
     CardsGlobals m_globals;
     QList<SiteCard> m_cards;
+    // The cards as the sites file has them.
+    QList<SiteCard> m_saved;
+    // The cards shown with the sign of a card the file lacks.
+    QSet<qint16> m_marked;
     // The file found at start held more than the cards read from it.
     bool m_keepFileAside = false;
 };

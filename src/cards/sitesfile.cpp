@@ -2,17 +2,11 @@
 
 #include "cards/windows1252.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 #include <QtEndian>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <optional>
 
 static_assert(SitesFileHeader.size() == 42);
@@ -106,12 +100,6 @@ void appendText(QByteArray &out, const QByteArray &text)
     out.append(text);
 }
 
-bool syncedToDisk(QFileDevice &file)
-{
-    // A file system that cannot sync says so with EINVAL; that is no failure to write.
-    return ::fdatasync(file.handle()) == 0 || errno == EINVAL;
-}
-
 } // namespace
 
 SitesFileContents DecodeSitesFile(QByteArrayView bytes)
@@ -175,19 +163,9 @@ SitesFileContents ReadSitesFile(const QString &path)
     return DecodeSitesFile(file.readAll());
 }
 
-bool WriteSitesFile(const QString &path, const QList<SiteCard> &cards)
+UserFileWrite WriteSitesFile(const QString &path, const QList<SiteCard> &cards)
 {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // commit() puts the new file in place even after a write that was cut short (a full disk)
-    // or a failed sync, so both are checked here first; the unfinished file is then dropped.
-    const QByteArray bytes = EncodeSitesFile(cards);
-    if (file.write(bytes) != bytes.size() || !file.flush() || !syncedToDisk(file))
-        return false;
-    return file.commit();
+    return WriteUserFile(path, EncodeSitesFile(cards));
 }
 
 QString SitesFileCopyPath(const QString &path)

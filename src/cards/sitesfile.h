@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cards/sitecard.h"
+#include "platform/userfile.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -33,9 +34,8 @@ QByteArray AddressToAscii(const QString &url);
 
 // A missing or unreadable file reads as no cards.
 SitesFileContents ReadSitesFile(const QString &path);
-// Writes the cards beside the file and puts them in its place only once they are all on the
-// disk, so a failure at any point leaves the previous file as it was. A missing folder is
-// created. False when the file could not be written.
-bool WriteSitesFile(const QString &path, const QList<SiteCard> &cards);
+// Writes the cards as WriteUserFile writes a file: the previous file stays as it was unless
+// the new one is whole on the disk.
+UserFileWrite WriteSitesFile(const QString &path, const QList<SiteCard> &cards);
 // Where a file that could not be read whole is kept before it is first replaced.
 QString SitesFileCopyPath(const QString &path);

@@ -2,15 +2,17 @@
 
 #include "browser/keycommands.h"
 #include "browser/windowkeys.h"
+#include "downloads/downloadrowdelegate.h"
 #include "downloads/downloads.h"
 #include "platform/desktopfiles.h"
+#include "widgets/festivebutton.h"
+#include "widgets/festivepanel.h"
+#include "widgets/focusmark.h"
 
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLocale>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -58,19 +60,32 @@ DownloadsPanel::DownloadsPanel(Downloads &downloads, DesktopFiles &files, QWidge
 {
     setObjectName(QStringLiteral("DownloadsPanel"));
     setWindowTitle(tr("Downloads"));
+    // One drawn row per download: the name gets the row's width, the state wraps under it. The
+    // other columns hold the same texts for whoever reads the list without seeing it.
     m_list->setHeaderLabels({tr("Name"), tr("Size"), tr("Progress"), tr("State")});
     m_list->setAccessibleName(tr("Downloads"));
+    m_list->setHeaderHidden(true);
     m_list->setRootIsDecorated(false);
-    m_list->setUniformRowHeights(true);
-    m_list->header()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
+    m_list->setUniformRowHeights(false);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->header()->setStretchLastSection(false);
-    m_list->header()->setSectionResizeMode(StateColumn, QHeaderView::ResizeToContents);
+    m_list->header()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
+    for (int column : {SizeColumn, ProgressColumn, StateColumn})
+        m_list->setColumnHidden(column, true);
+    m_list->setItemDelegateForColumn(NameColumn, new DownloadRowDelegate(m_list));
+    // Rows are as tall as their wrapped state needs at the list's width.
+    connect(m_list->header(), &QHeaderView::sectionResized, m_list, &QTreeWidget::doItemsLayout);
 
     auto *buttons = new QDialogButtonBox;
-    m_cancel = buttons->addButton(tr("Cancel download"), QDialogButtonBox::ActionRole);
-    m_open = buttons->addButton(tr("Open"), QDialogButtonBox::ActionRole);
-    m_show = buttons->addButton(tr("Show in folder"), QDialogButtonBox::ActionRole);
-    buttons->addButton(QDialogButtonBox::Close);
+    const auto button = [buttons](const QString &text, QDialogButtonBox::ButtonRole role) {
+        auto *made = new FestiveButton(text);
+        buttons->addButton(made, role);
+        return made;
+    };
+    m_cancel = button(tr("Cancel download"), QDialogButtonBox::ActionRole);
+    m_open = button(tr("Open"), QDialogButtonBox::ActionRole);
+    m_show = button(tr("Show in folder"), QDialogButtonBox::ActionRole);
+    button(tr("Close"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
     connect(m_cancel, &QPushButton::clicked, this, &DownloadsPanel::cancelSelected);
     connect(m_open, &QPushButton::clicked, this, &DownloadsPanel::openSelected);
@@ -78,9 +93,12 @@ DownloadsPanel::DownloadsPanel(Downloads &downloads, DesktopFiles &files, QWidge
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, &DownloadsPanel::selected);
     connect(m_list, &QTreeWidget::itemActivated, this, &DownloadsPanel::openSelected);
 
-    auto *layout = new QVBoxLayout(this);
+    FestivePanel *panel = FestivePanel::fill(*this);
+    auto *layout = new QVBoxLayout(panel);
     layout->addWidget(m_list);
     layout->addWidget(buttons);
+    panel->dress();
+    new FocusMark(*panel);
     resize(640, 320);
 
     for (qsizetype row = 0; row < downloads.count(); ++row)
@@ -110,9 +128,6 @@ void DownloadsPanel::added(qsizetype row)
 {
     auto *item = new QTreeWidgetItem;
     m_list->addTopLevelItem(item);
-    auto *progress = new QProgressBar;
-    progress->setAccessibleName(tr("Progress"));
-    m_list->setItemWidget(item, ProgressColumn, progress);
     changed(row);
     m_list->setCurrentItem(item);
 }
@@ -128,16 +143,23 @@ void DownloadsPanel::changed(qsizetype row)
     item->setData(NameColumn, Qt::AccessibleTextRole, tr("%1, %2").arg(entry.name, stateText(entry)));
     item->setToolTip(NameColumn, entry.filePath());
     item->setText(SizeColumn, sizeText(entry));
-    item->setText(StateColumn, stateText(entry));
+    const QString state = stateText(entry);
+    // A new state may wrap onto more lines than the row has.
+    const bool relayout = item->text(StateColumn) != state && !item->text(StateColumn).isEmpty();
+    item->setText(StateColumn, state);
     const int percent = percentOf(entry);
-    // The bar's text is for those who do not see it.
     item->setText(ProgressColumn, percent >= 0 ? tr("%1%").arg(percent) : QLocale().formattedDataSize(entry.receivedBytes));
-    if (auto *progress = qobject_cast<QProgressBar *>(m_list->itemWidget(item, ProgressColumn))) {
-        // A bar that moves back and forth while the size is unknown; one that ended shows how far.
-        progress->setRange(0, percent < 0 && entry.running() ? 0 : 100);
-        progress->setValue(qMax(0, percent));
-        progress->setEnabled(entry.running() || entry.state == DownloadEntry::State::Saved);
-    }
+    item->setData(NameColumn, DownloadRowDelegate::SizeRole, item->text(SizeColumn));
+    item->setData(NameColumn, DownloadRowDelegate::StateRole, item->text(StateColumn));
+    // A download that was refused or ended early got nowhere worth a bar.
+    const bool bar = entry.running() || entry.state == DownloadEntry::State::Saved;
+    item->setData(NameColumn, DownloadRowDelegate::PercentRole,
+                  !bar ? DownloadRowDelegate::NoBar : percent < 0 ? DownloadRowDelegate::Unknown : percent);
+    item->setData(NameColumn, Qt::AccessibleDescriptionRole,
+                  QStringLiteral("%1, %2, %3").arg(item->text(StateColumn), item->text(SizeColumn),
+                                                    item->text(ProgressColumn)));
+    if (relayout)
+        m_list->doItemsLayout();
     if (item->isSelected())
         selected();
 }

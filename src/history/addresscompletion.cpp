@@ -91,6 +91,8 @@ void AddressCompletion::close()
 {
     m_list->hide();
     m_rows.clear();
+    // What was typed has had its answer: one still on its way finds nobody waiting.
+    m_typed.clear();
 }
 
 void AddressCompletion::typedText(const QString &text)
@@ -105,8 +107,9 @@ void AddressCompletion::typedText(const QString &text)
 
 void AddressCompletion::completionsReady(const QString &typed, const QList<VisitRow> &rows)
 {
-    // An answer to text that was typed over, or to a box that was left, is not shown.
-    if (typed != m_typed || m_edit.text() != typed)
+    // An answer to text that was typed over, or to a box that was left (Enter, the find field,
+    // a click in the page), is not shown: the list would sit over the window with nobody typing.
+    if (typed != m_typed || m_edit.text() != typed || !m_edit.hasFocus())
         return;
     m_rows = rows;
     if (rows.isEmpty()) {
@@ -146,8 +149,9 @@ void AddressCompletion::removeHighlighted()
     const int row = m_list->currentRow();
     m_history.remove(m_rows.takeAt(row).url);
     if (m_rows.isEmpty()) {
+        const QString typed = m_typed;
         close();
-        m_edit.setText(m_typed);
+        m_edit.setText(typed);
         return;
     }
     fill();
@@ -195,10 +199,12 @@ bool AddressCompletion::keyPressed(const QKeyEvent &key)
             return false;
         removeHighlighted();
         return true;
-    case Qt::Key_Escape:
+    case Qt::Key_Escape: {
+        const QString typed = m_typed;
         close();
-        m_edit.setText(m_typed);
+        m_edit.setText(typed);
         return true;
+    }
     default:
         return false;
     }
@@ -210,9 +216,7 @@ bool AddressCompletion::eventFilter(QObject *watched, QEvent *event)
         return false;
     if (event->type() == QEvent::KeyPress)
         return keyPressed(*static_cast<QKeyEvent *>(event));
-    if (event->type() == QEvent::FocusOut) {
+    if (event->type() == QEvent::FocusOut)
         close();
-        m_typed.clear();
-    }
     return false;
 }

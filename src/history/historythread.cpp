@@ -2,10 +2,10 @@
 
 #include "history/completionranking.h"
 #include "history/visitstore.h"
+#include "platform/userfile.h"
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -25,28 +25,66 @@ class HistoryWorker : public QObject
 public:
     explicit HistoryWorker(const QString &path) : m_path(path) {}
 
-    QString open()
+    QStringList open()
     {
         m_store = std::make_unique<VisitStore>(QStringLiteral("history"), m_path);
-        switch (m_store->open()) {
+        const VisitStore::Opened opened = m_store->open();
+        QStringList words;
+        for (const LinkSetAside &link : m_store->linksSetAside())
+            words << LinkSetAsideText(link);
+        const QString kept = QFileInfo(m_store->setAsideName()).fileName();
+        switch (opened) {
         case VisitStore::Opened::Fresh:
         case VisitStore::Opened::Existing:
-            return {};
+            return words;
         case VisitStore::Opened::SetAside:
-            return QObject::tr("The history could not be read; it was kept as %1 and a new one started")
-                .arg(QFileInfo(m_store->setAsideName()).fileName());
+            return words << QObject::tr("The history could not be read; it was kept as %1 and a new one started").arg(kept);
+        case VisitStore::Opened::Foreign:
+            return words << QObject::tr("The history file held another program's data; it was kept as %1 and a new "
+                                        "history started")
+                                .arg(kept);
         case VisitStore::Opened::Failed:
             break;
         }
         m_store.reset();
-        return QObject::tr("The history could not be opened; visits are not kept this time");
+        return words << QObject::tr("The history could not be opened; visits are not kept this time");
     }
-    void close() { m_store.reset(); }
+    // A word when visits start to wait in memory for the disk, and when they reach it again.
+    QString visitWritten(bool written)
+    {
+        if (written == !m_visitsWaiting)
+            return {};
+        m_visitsWaiting = !written;
+        if (written)
+            return QObject::tr("The visits that waited for the disk are saved");
+        return QObject::tr("Visits could not be saved: %1; they are kept until they can be")
+            .arg(m_store->writeErrorText());
+    }
+    // Words for the status bar: a link set aside, and the first of a series of failures.
+    QStringList writeWindowState(const QString &path, const QByteArray &bytes)
+    {
+        const UserFileWrite written = WriteUserFile(path, bytes);
+        QStringList words;
+        if (written.link.found())
+            words << LinkSetAsideText(written.link);
+        if (!written && !m_windowsUnsaved)
+            words << QObject::tr("Could not save the open windows: %1").arg(written.reason);
+        m_windowsUnsaved = !written;
+        return words;
+    }
+    void close()
+    {
+        if (m_store)
+            m_store->writeUnsaved();
+        m_store.reset();
+    }
     VisitStore *store() { return m_store.get(); }
 
 private:
     QString m_path;
     std::unique_ptr<VisitStore> m_store;
+    bool m_visitsWaiting = false;
+    bool m_windowsUnsaved = false;
 };
 
 HistoryThread::HistoryThread(const QString &databasePath, QObject *parent)
@@ -75,19 +113,15 @@ void HistoryThread::start()
 {
     m_thread.start();
     HistoryWorker *worker = m_worker;
-    QMetaObject::invokeMethod(worker, [this, worker] {
-        const QString text = worker->open();
-        if (!text.isEmpty())
-            QMetaObject::invokeMethod(this, [this, text] { emit problem(text); });
-    });
+    QMetaObject::invokeMethod(worker, [this, worker] { say(worker->open()); });
 }
 
 void HistoryThread::recordVisit(const QString &url, const QString &title, bool typed)
 {
     HistoryWorker *worker = m_worker;
-    QMetaObject::invokeMethod(worker, [worker, url, title, typed, time = now()] {
+    QMetaObject::invokeMethod(worker, [this, worker, url, title, typed, time = now()] {
         if (VisitStore *store = worker->store())
-            store->recordVisit(url, title, time, typed);
+            say({worker->visitWritten(store->recordVisit(url, title, time, typed))});
     });
 }
 
@@ -142,13 +176,19 @@ void HistoryThread::complete(const QString &typed)
 
 void HistoryThread::writeWindowState(const QString &path, const WindowState &state)
 {
-    QMetaObject::invokeMethod(m_worker, [path, state] {
-        QSaveFile file(path);
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(EncodeWindowState(state));
-            file.commit();
-        }
+    HistoryWorker *worker = m_worker;
+    QMetaObject::invokeMethod(worker, [this, worker, path, state] {
+        say(worker->writeWindowState(path, EncodeWindowState(state)));
     });
+}
+
+// Called on the history thread; the words reach the status bar on the user-interface thread.
+void HistoryThread::say(const QStringList &words)
+{
+    for (const QString &text : words) {
+        if (!text.isEmpty())
+            QMetaObject::invokeMethod(this, [this, text] { emit problem(text); });
+    }
 }
 
 void HistoryThread::finish()

@@ -35,7 +35,8 @@ public:
     // Asks for the pages that complete typed text: completionsReady answers, unless newer text
     // is asked for before the query starts.
     void complete(const QString &typed);
-    // Writes the window state in place of the file's, atomically.
+    // Writes the window state in place of the file's, atomically (WriteUserFile); a failure
+    // keeps the previous file and is said once, until a write succeeds again.
     void writeWindowState(const QString &path, const WindowState &state);
     // Returns once everything asked for so far is done.
     void finish();
@@ -46,6 +47,8 @@ signals:
     void problem(const QString &text);
 
 private:
+    void say(const QStringList &words);
+
     QThread m_thread;
     HistoryWorker *m_worker;
     std::shared_ptr<std::atomic<quint64>> m_latestQuery;

@@ -1,17 +1,23 @@
 #include "history/visitstore.h"
 
 #include "history/completionranking.h"
+#include "platform/userfile.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <cerrno>
+
 namespace {
 
 const QString MemoryPath = QStringLiteral(":memory:");
+// The files SQLite keeps beside the database.
+const QStringList Companions{QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
 
 QSqlQuery run(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
 {
@@ -38,6 +44,38 @@ QString likeEscaped(QString text)
     return text;
 }
 
+// The tables, indexes and columns this program makes, and nothing else: a database that holds
+// anything more, or tables of the same names in another shape, belongs to another program.
+bool HoldsOnlyOurTables(const QSqlDatabase &db)
+{
+    static const QHash<QString, QStringList> Columns{
+        {QStringLiteral("pages"),
+         {QStringLiteral("id"), QStringLiteral("url"), QStringLiteral("address"), QStringLiteral("title"),
+          QStringLiteral("visits"), QStringLiteral("typed"), QStringLiteral("last_visit")}},
+        {QStringLiteral("visits"), {QStringLiteral("page"), QStringLiteral("time"), QStringLiteral("typed")}},
+    };
+    static const QStringList Indexes{QStringLiteral("pages_by_time"), QStringLiteral("pages_by_visits"),
+                                     QStringLiteral("visits_by_page"), QStringLiteral("sqlite_autoindex_pages_1")};
+    QSqlQuery objects = run(db, QStringLiteral("SELECT type, name FROM sqlite_master"));
+    if (!objects.isActive())
+        return false;
+    while (objects.next()) {
+        const QString type = objects.value(0).toString();
+        const QString name = objects.value(1).toString();
+        if (type == QLatin1String("index") && Indexes.contains(name))
+            continue;
+        if (type != QLatin1String("table") || !Columns.contains(name))
+            return false;
+        QSqlQuery info = run(db, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {name});
+        QStringList columns;
+        while (info.next())
+            columns << info.value(0).toString();
+        if (columns != Columns.value(name))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 VisitStore::VisitStore(const QString &connectionName, const QString &path)
@@ -61,16 +99,27 @@ bool VisitStore::openFile()
     db.setDatabaseName(m_path);
     if (!db.open())
         return false;
-    // A file that is not a database at all fails on its first read, not on opening.
-    QSqlQuery version = run(db, QStringLiteral("PRAGMA user_version"));
-    if (!version.next() || version.value(0).toInt() > SchemaVersion)
-        return false;
-    QSqlQuery check = run(db, QStringLiteral("PRAGMA quick_check"));
-    if (!check.next() || check.value(0).toString() != QLatin1String("ok"))
-        return false;
+    m_foreign = false;
+    {
+        // A file that is not a database at all fails on its first read, not on opening.
+        QSqlQuery version = run(db, QStringLiteral("PRAGMA user_version"));
+        if (!version.next() || version.value(0).toInt() > SchemaVersion)
+            return false;
+        QSqlQuery check = run(db, QStringLiteral("PRAGMA quick_check"));
+        if (!check.next() || check.value(0).toString() != QLatin1String("ok"))
+            return false;
+        m_foreign = version.value(0).toInt() < 0 || !HoldsOnlyOurTables(db);
+        if (m_foreign)
+            return false;
+    }
     // Each visit is written to the log and reaches the file on its own; a crash of the program
     // loses nothing written, a power cut at most the last commits, and the file stays whole.
-    run(db, QStringLiteral("PRAGMA journal_mode=WAL"));
+    // SQLite changes the journal only while no statement of the connection is open, and keeps
+    // its rollback journal where WAL cannot be had (a file system without shared memory).
+    {
+        QSqlQuery mode = run(db, QStringLiteral("PRAGMA journal_mode=WAL"));
+        m_walOn = mode.next() && mode.value(0).toString() == QLatin1String("wal");
+    }
     run(db, QStringLiteral("PRAGMA synchronous=NORMAL"));
     return createTables();
 }
@@ -97,46 +146,110 @@ bool VisitStore::createTables()
 
 VisitStore::Opened VisitStore::open()
 {
-    const bool existed = m_path != MemoryPath && QFile::exists(m_path);
+    if (m_path == MemoryPath)
+        return openFile() ? Opened::Fresh : Opened::Failed;
+    // SQLite follows links: the database and its companions are files of their own or nothing.
+    for (const QString &suffix : Companions) {
+        const LinkSetAside link = SetAsideLink(m_path + suffix);
+        if (link.found())
+            m_linksSetAside << link;
+        if (link.found() && !link.moved())
+            return Opened::Failed;
+    }
+    const bool existed = QFile::exists(m_path);
     if (openFile())
         return existed ? Opened::Existing : Opened::Fresh;
-    if (m_path == MemoryPath)
-        return Opened::Failed;
 
     // Kept as it is, with its log, for whoever wants to look into it; the history starts anew.
+    // A database of another program is never written into: our tables would go into it.
+    const bool foreign = m_foreign;
     QSqlDatabase::database(m_connection, false).close();
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     m_setAsideName = m_path + QStringLiteral(".set-aside-") + stamp;
-    for (const QString suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+    for (const QString &suffix : Companions) {
         if (QFile::exists(m_path + suffix))
             QFile::rename(m_path + suffix, m_setAsideName + suffix);
     }
-    return openFile() ? Opened::SetAside : Opened::Failed;
+    if (!openFile())
+        return Opened::Failed;
+    return foreign ? Opened::Foreign : Opened::SetAside;
 }
 
-void VisitStore::recordVisit(const QString &url, const QString &title, qint64 time, bool typed)
+bool VisitStore::recordVisit(const QString &url, const QString &title, qint64 time, bool typed)
+{
+    writeUnsaved();
+    const UnsavedVisit visit{url, title, time, typed};
+    if (m_unsaved.empty() && writeVisit(visit))
+        return true;
+    // Kept until the database takes visits again; past the limit the oldest go.
+    if (m_unsaved.size() == MaxUnsavedVisits)
+        m_unsaved.pop_front();
+    m_unsaved.push_back(visit);
+    return false;
+}
+
+bool VisitStore::writeUnsaved()
+{
+    while (!m_unsaved.empty()) {
+        if (!writeVisit(m_unsaved.front()))
+            return false;
+        m_unsaved.pop_front();
+    }
+    return true;
+}
+
+bool VisitStore::writeVisit(const UnsavedVisit &visit)
 {
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    db.transaction();
-    run(db,
-        QStringLiteral("INSERT INTO pages (url, address, title, visits, typed, last_visit) VALUES (?, ?, ?, 1, ?, ?)"
-                       " ON CONFLICT(url) DO UPDATE SET visits = visits + 1, typed = typed + excluded.typed,"
-                       " last_visit = excluded.last_visit,"
-                       " title = CASE WHEN excluded.title = '' THEN title ELSE excluded.title END"),
-        {url, AddressForMatching(url), notNull(title), int(typed), time});
-    run(db, QStringLiteral("INSERT INTO visits (page, time, typed) SELECT id, ?, ? FROM pages WHERE url = ?"),
-        {time, int(typed), url});
-    db.commit();
+    // A statement's failure is its own; only the transaction's is the connection's.
+    const auto step = [this, &db](const QString &sql, const QVariantList &values) {
+        const QSqlQuery query = run(db, sql, values);
+        if (!query.isActive())
+            m_writeError = query.lastError();
+        return query.isActive();
+    };
+    const bool begun = db.transaction();
+    const bool written = begun
+        && step(QStringLiteral(
+                    "INSERT INTO pages (url, address, title, visits, typed, last_visit) VALUES (?, ?, ?, 1, ?, ?)"
+                    " ON CONFLICT(url) DO UPDATE SET visits = visits + 1, typed = typed + excluded.typed,"
+                    " last_visit = excluded.last_visit,"
+                    " title = CASE WHEN excluded.title = '' THEN title ELSE excluded.title END"),
+                {visit.url, AddressForMatching(visit.url), notNull(visit.title), int(visit.typed), visit.time})
+        && step(QStringLiteral("INSERT INTO visits (page, time, typed) SELECT id, ?, ? FROM pages WHERE url = ?"),
+                {visit.time, int(visit.typed), visit.url});
+    if (written && db.commit())
+        return true;
+    if (!begun || written)
+        m_writeError = db.lastError();
+    db.rollback();
+    return false;
+}
+
+QString VisitStore::writeErrorText() const
+{
+    if (m_writeError.nativeErrorCode() == QLatin1String("13"))
+        return FileErrorText(ENOSPC);
+    return m_writeError.text();
 }
 
 void VisitStore::setTitle(const QString &url, const QString &title)
 {
+    // The title of a visit still waiting for the disk goes with it.
+    for (auto visit = m_unsaved.rbegin(); visit != m_unsaved.rend(); ++visit) {
+        if (visit->url == url) {
+            visit->title = title;
+            break;
+        }
+    }
     run(QSqlDatabase::database(m_connection, false), QStringLiteral("UPDATE pages SET title = ? WHERE url = ?"),
         {notNull(title), url});
 }
 
 void VisitStore::remove(const QString &url)
 {
+    // What the user takes out of the history does not come back with the visits that waited.
+    std::erase_if(m_unsaved, [&url](const UnsavedVisit &visit) { return visit.url == url; });
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     db.transaction();
     run(db, QStringLiteral("DELETE FROM visits WHERE page IN (SELECT id FROM pages WHERE url = ?)"), {url});
@@ -146,6 +259,7 @@ void VisitStore::remove(const QString &url)
 
 void VisitStore::clear(qint64 since)
 {
+    std::erase_if(m_unsaved, [since](const UnsavedVisit &visit) { return since < 0 || visit.time >= since; });
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     db.transaction();
     if (since < 0) {

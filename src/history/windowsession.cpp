@@ -49,11 +49,25 @@ void WindowSession::begin(bool restored, int earlyEnds)
     write();
 }
 
-void WindowSession::restore(const WindowState &state, const BulbRing &ring)
+QList<qint16> WindowSession::restore(const WindowState &state, const BulbRing &ring, int earlyEnds)
 {
-    for (const SavedWindow &window : state.windows)
-        m_pages.insert(window.number, window.address);
-    RestoreWindows(m_windows, ring, state);
+    // The start counts before the first window comes back, and the file keeps the windows: a
+    // restore that brings the program down is judged by the next start like any early end.
+    m_begun = true;
+    m_run.restored = true;
+    m_run.earlyEnds = earlyEnds;
+    const WindowState counted{false, true, false, earlyEnds, state.current, state.windows};
+    m_history.writeWindowState(m_path, counted);
+    m_history.finish();
+
+    const QList<qint16> blank = RestoreWindows(m_windows, ring, state);
+    for (const SavedWindow &window : state.windows) {
+        if (!blank.contains(window.number))
+            m_pages.insert(window.number, window.address);
+    }
+    m_settle.start();
+    write();
+    return blank;
 }
 
 void WindowSession::changed()
@@ -100,10 +114,10 @@ WindowState WindowSession::snapshot() const
     return state;
 }
 
-std::optional<WindowState> ReadWindowState(const QString &path)
+std::optional<WindowState> ReadWindowState(const QString &path, qsizetype *droppedWindows)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return DecodeWindowState(file.readAll());
+    return DecodeWindowState(file.readAll(), droppedWindows);
 }

@@ -28,9 +28,10 @@ public:
     // The run starts: nothing is written before. restored and earlyEnds go into the file for
     // the next start to judge this one by.
     void begin(bool restored, int earlyEnds);
-    // Brings back the windows of a state (RestoreWindows); their pages are theirs until others
-    // arrive.
-    void restore(const WindowState &state, const BulbRing &ring);
+    // The run starts with the windows of a state brought back (RestoreWindows); their pages are
+    // theirs until others arrive. The start is on the disk, counted as begun, before the first
+    // window comes back. Returns the windows that came back blank.
+    QList<qint16> restore(const WindowState &state, const BulbRing &ring, int earlyEnds);
     // The windows changed: written within a second.
     void changed();
     // The program ends normally: the state is written, marked clean, before this returns.
@@ -57,4 +58,5 @@ private:
 };
 
 // Reads the state a run left; nothing when there is none or it cannot be read whole.
-std::optional<WindowState> ReadWindowState(const QString &path);
+// droppedWindows as DecodeWindowState gives it.
+std::optional<WindowState> ReadWindowState(const QString &path, qsizetype *droppedWindows = nullptr);

@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -37,8 +39,9 @@ std::optional<int> wholeNumber(const QJsonObject &object, QLatin1String key, int
     const QJsonValue value = object.value(key);
     if (!value.isDouble())
         return std::nullopt;
+    // Compared as a double first: a number beyond every integer type converts to none.
     const double number = value.toDouble();
-    if (number != double(qint64(number)) || number < low || number > high)
+    if (!(number >= low && number <= high) || number != std::trunc(number))
         return std::nullopt;
     return int(number);
 }
@@ -64,15 +67,16 @@ std::optional<SavedBulb> decodeBulb(const QJsonValue &value)
     return SavedBulb{qint16(*position), *url, *title, qint16(*color), qint16(*side)};
 }
 
-std::optional<SavedWindow> decodeWindow(const QJsonValue &value, int number)
+// The window numbered number in the file, brought back as window keptNumber.
+std::optional<SavedWindow> decodeWindow(const QJsonValue &value, int number, qint16 keptNumber)
 {
     const QJsonObject object = value.toObject();
     const auto address = text(object, AddressKey);
     const auto lastBulb = wholeNumber(object, LastBulbKey, 0);
-    if (!value.isObject() || wholeNumber(object, NumberKey, 1) != number || !address || !lastBulb
-        || !object.value(BulbsKey).isArray())
+    if (!value.isObject() || wholeNumber(object, NumberKey, 1, std::numeric_limits<int>::max()) != number || !address
+        || !lastBulb || !object.value(BulbsKey).isArray())
         return std::nullopt;
-    SavedWindow window{qint16(number), *address, qint16(*lastBulb), {}};
+    SavedWindow window{keptNumber, *address, qint16(*lastBulb), {}};
     for (const QJsonValue &bulbValue : object.value(BulbsKey).toArray()) {
         const auto bulb = decodeBulb(bulbValue);
         if (!bulb)
@@ -107,7 +111,7 @@ QByteArray EncodeWindowState(const WindowState &state)
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 
-std::optional<WindowState> DecodeWindowState(const QByteArray &data)
+std::optional<WindowState> DecodeWindowState(const QByteArray &data, qsizetype *droppedWindows)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(data, &error);
@@ -125,15 +129,20 @@ std::optional<WindowState> DecodeWindowState(const QByteArray &data)
 
     WindowState state{clean.toBool(), restored.toBool(), settled.toBool(), *earlyEnds, 0, {}};
     const QJsonArray list = windows.toArray();
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        const auto window = decodeWindow(list.at(i), int(i + 1));
+    // The newest windows are kept, numbered from 1 again.
+    const qsizetype dropped = std::max<qsizetype>(0, list.size() - MaxRestoredWindows);
+    for (qsizetype i = dropped; i < list.size(); ++i) {
+        const auto window = decodeWindow(list.at(i), int(i + 1), qint16(i - dropped + 1));
         if (!window)
             return std::nullopt;
         state.windows << *window;
     }
-    const auto current = wholeNumber(root, CurrentKey, state.windows.isEmpty() ? 0 : 1, int(state.windows.size()));
+    const auto current = wholeNumber(root, CurrentKey, list.isEmpty() ? 0 : 1, int(list.size()));
     if (!current)
         return std::nullopt;
-    state.current = qint16(*current);
+    // A current window among those dropped gives way to the oldest one kept.
+    state.current = list.isEmpty() ? 0 : qint16(std::max<qsizetype>(1, *current - dropped));
+    if (droppedWindows)
+        *droppedWindows = dropped;
     return state;
 }

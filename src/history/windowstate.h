@@ -47,8 +47,13 @@ struct WindowState
     bool operator==(const WindowState &) const = default;
 };
 
+// A start brings back at most this many windows, the newest of the file.
+inline constexpr qsizetype MaxRestoredWindows = 1000;
+
 QByteArray EncodeWindowState(const WindowState &state);
 // Nothing for a file that is not a whole, consistent window state: windows numbered 1 to n in
 // order, the current one among them, bulbs at positions 1 or more with colours 1 to 5 and
-// sides 0 to 3.
-std::optional<WindowState> DecodeWindowState(const QByteArray &data);
+// sides 0 to 3. Of more than MaxRestoredWindows windows only the last are decoded, numbered
+// from 1, and droppedWindows (when given) says how many were left out; a current window among
+// those left out gives way to the first one kept.
+std::optional<WindowState> DecodeWindowState(const QByteArray &data, qsizetype *droppedWindows = nullptr);

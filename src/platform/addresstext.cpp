@@ -1,5 +1,7 @@
 #include "platform/addresstext.h"
 
+#include "platform/makersitescheme.h"
+
 #include <QSet>
 
 namespace {
@@ -27,4 +29,14 @@ QUrl AddressFromText(const QString &text)
     if (needsHost(url.scheme()) && url.host().isEmpty())
         return {};
     return url;
+}
+
+bool IsOpenableAddress(const QUrl &url)
+{
+    if (!url.isValid())
+        return false;
+    const QString scheme = url.scheme();
+    if (scheme == QStringLiteral("http") || scheme == QStringLiteral("https") || scheme == MakerSiteScheme)
+        return !url.host().isEmpty();
+    return scheme == QStringLiteral("file") && url.path().startsWith(QLatin1Char('/'));
 }

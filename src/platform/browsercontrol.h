@@ -72,12 +72,14 @@ public:
     // The page's title, or its address while it has none.
     virtual QString title() const = 0;
     // Prints the page; printer must live until PrintFinished. To a PDF file the page is written
-    // as a document with its text, not as pictures of its pages.
+    // as a document with its text, not as pictures of its pages. A PDF document prints as itself.
     virtual void print(QPrinter *printer) = 0;
-    // Writes the page as a PDF document, or as HTML with its resources in a folder beside it;
-    // SaveFinished follows.
+    // Writes the page as a PDF document, or as HTML with its resources in a folder beside it
+    // (a PDF document shown in the engine's viewer: the document itself); SaveFinished follows.
     enum class SaveFormat { Pdf, CompleteHtml };
     virtual void saveAs(const QString &filePath, SaveFormat format) = 0;
+    // The page on screen is a PDF document in the engine's viewer.
+    virtual bool showsPdf() const { return false; }
     // Asks the user, over the page, whether site may save more files without being asked;
     // answered follows once, true for yes.
     virtual void AskAboutDownloads(const QString &site, const QString &fileName,
@@ -133,4 +135,6 @@ signals:
     void PermissionChosen(const QString &origin, PageFeatures features, bool allowed);
     // A sleeping page woke while hidden: a page of another window turned to it.
     void Woke();
+    // The page has loaded with so many of its requests blocked by the filters.
+    void RequestsBlocked(int count);
 };

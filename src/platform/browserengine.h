@@ -6,6 +6,7 @@
 
 class BrowserControl;
 class ClearableData;
+class ContentBlocker;
 class QWidget;
 
 // A notification a page shows.
@@ -27,4 +28,6 @@ public:
     virtual ClearableData &storedData() = 0;
     // Where the notifications of pages allowed to show them go.
     virtual void setNotificationPresenter(std::function<void(const PageNotification &)> presenter) = 0;
+    // What decides which requests of the pages are blocked; before the first instance.
+    virtual void setContentBlocker(ContentBlocker &) {}
 };

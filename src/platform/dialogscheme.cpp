@@ -1,5 +1,6 @@
 #include "platform/dialogscheme.h"
 
+#include "platform/engineschemes.h"
 #include "platform/makersitescheme.h"
 #include "platform/pagedialogs.h"
 

@@ -10,10 +10,6 @@ class PageDialogs;
 // from its own thread: the page waits, the engine and the rest of the program do not.
 inline const QString DialogScheme = QStringLiteral("evergleam-dialog");
 
-// The engine's own URL schemes, the bundled maker site's and the dialogs'. Must run before the
-// application object is created.
-void RegisterEngineSchemes();
-
 // Hands each dialog request to the page that announced it. A request nobody announced fails.
 class DialogSchemeHandler : public QWebEngineUrlSchemeHandler
 {

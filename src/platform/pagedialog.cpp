@@ -1,11 +1,14 @@
 #include "platform/pagedialog.h"
 
 #include "platform/displayaddress.h"
+#include "widgets/festivebutton.h"
+#include "widgets/focusmark.h"
 
 #include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,7 +56,7 @@ QAccessibleInterface *dialogInterface(const QString &, QObject *object)
 
 PageDialog::PageDialog(Kind kind, const QString &site, const QString &message, const QString &defaultText,
                        bool offerToStop, QWidget *view)
-    : QFrame(view)
+    : FestivePanel(view), m_kind(kind)
 {
     static const bool accessible = [] {
         QAccessible::installFactory(dialogInterface);
@@ -61,12 +64,9 @@ PageDialog::PageDialog(Kind kind, const QString &site, const QString &message, c
     }();
     Q_UNUSED(accessible);
     setObjectName(QStringLiteral("PageDialog"));
-    setFrameShape(QFrame::Box);
-    setAutoFillBackground(true);
-    setBackgroundRole(QPalette::Window);
     hide();
 
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout;
     QString title = tr("%1 says:").arg(site);
     if (kind == Kind::Leave)
         title = tr("Leave this page?");
@@ -78,21 +78,13 @@ PageDialog::PageDialog(Kind kind, const QString &site, const QString &message, c
         title = tr("%1 wants to save several files").arg(site);
     // Read out as the dialog's name when it takes the keyboard, or it appears.
     setAccessibleName(title);
-    auto *heading = new QLabel(title);
-    heading->setWordWrap(true);
-    heading->setTextFormat(Qt::PlainText);
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
-    layout->addWidget(heading);
+    layout->addWidget(heading(title));
 
     if (kind != Kind::Permission) {
-        auto *body = new QLabel(kind == Kind::Leave ? tr("Changes you made may not be saved.") : ReadableText(message));
-        setAccessibleDescription(body->text());
         // A page's text is shown as it is: no markup of its own can dress the dialog up.
-        body->setTextFormat(Qt::PlainText);
-        body->setWordWrap(true);
+        auto *body = paragraph(kind == Kind::Leave ? tr("Changes you made may not be saved.") : ReadableText(message));
         body->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        setAccessibleDescription(body->text());
         layout->addWidget(body);
     }
 
@@ -115,25 +107,41 @@ PageDialog::PageDialog(Kind kind, const QString &site, const QString &message, c
     }
 
     auto *buttons = new QDialogButtonBox;
-    QPushButton *ok = nullptr;
-    QPushButton *cancel = nullptr;
+    const auto button = [buttons](const QString &text, QDialogButtonBox::ButtonRole role) {
+        auto *made = new FestiveButton(text);
+        buttons->addButton(made, role);
+        return made;
+    };
+    FestiveButton *ok = nullptr;
+    FestiveButton *cancel = nullptr;
     if (kind == Kind::Leave) {
-        ok = buttons->addButton(tr("Leave"), QDialogButtonBox::AcceptRole);
-        buttons->addButton(tr("Stay"), QDialogButtonBox::RejectRole);
-    } else if (kind == Kind::Permission || kind == Kind::Downloads) {
-        ok = buttons->addButton(tr("Allow"), QDialogButtonBox::AcceptRole);
-        cancel = buttons->addButton(tr("Block"), QDialogButtonBox::RejectRole);
+        ok = button(tr("Leave"), QDialogButtonBox::AcceptRole);
+        button(tr("Stay"), QDialogButtonBox::RejectRole);
+    } else if (isBar()) {
+        ok = button(tr("Allow"), QDialogButtonBox::AcceptRole);
+        cancel = button(tr("Block"), QDialogButtonBox::RejectRole);
     } else {
-        ok = kind == Kind::SignIn ? buttons->addButton(tr("Sign in"), QDialogButtonBox::AcceptRole)
-                                  : buttons->addButton(QDialogButtonBox::Ok);
+        ok = button(kind == Kind::SignIn ? tr("Sign in") : tr("OK"), QDialogButtonBox::AcceptRole);
         if (kind != Kind::Alert)
-            buttons->addButton(QDialogButtonBox::Cancel);
+            cancel = button(tr("Cancel"), QDialogButtonBox::RejectRole);
     }
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { finish(true); });
     connect(buttons, &QDialogButtonBox::rejected, this, [this] { finish(false); });
-    layout->addWidget(buttons);
     // Enter by chance lets no page use the camera or save files.
-    m_default = m_field ? static_cast<QWidget *>(m_field) : cancel ? cancel : ok;
+    FestiveButton *chief = isBar() ? cancel : ok;
+    chief->setChief(true);
+    m_default = m_field ? static_cast<QWidget *>(m_field) : chief;
+    if (isBar()) {
+        // The question beside its answers, in one row across the page where there is room.
+        auto *row = new QHBoxLayout(this);
+        row->addLayout(layout, 1);
+        row->addWidget(buttons, 0, Qt::AlignVCenter);
+    } else {
+        layout->addWidget(buttons);
+        setLayout(layout);
+    }
+    dress();
+    new FocusMark(*this);
 
     view->installEventFilter(this);
 }
@@ -182,6 +190,8 @@ void PageDialog::finish(bool accepted)
     if (isAncestorOf(window()->focusWidget()))
         parentWidget()->setFocus(Qt::OtherFocusReason);
     hide();
+    if (isBar())
+        parentWidget()->setContentsMargins(QMargins());
     emit answered(accepted);
 }
 
@@ -205,15 +215,23 @@ void PageDialog::keyPressEvent(QKeyEvent *event)
 
 bool PageDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
+    // Only while open: a bar that is not there yet, or has gone, takes no room from the page.
+    if (watched == parentWidget() && event->type() == QEvent::Resize && !isHidden() && !m_done)
         place();
     return QFrame::eventFilter(watched, event);
 }
 
-// Near the top of the page, across its middle.
+// Near the top of the page, across its middle; a bar across the top, the page below it.
 void PageDialog::place()
 {
-    const QWidget *view = parentWidget();
+    QWidget *view = parentWidget();
+    if (isBar()) {
+        const int height = layout()->hasHeightForWidth() ? layout()->heightForWidth(view->width())
+                                                         : layout()->sizeHint().height();
+        setGeometry(0, 0, view->width(), height);
+        view->setContentsMargins(0, height, 0, 0);
+        return;
+    }
     const int width = qMin(MaxWidth, view->width() - 2 * Margin);
     const int height = qMin(layout()->heightForWidth(width) > 0 ? layout()->heightForWidth(width) : sizeHint().height(),
                             view->height() - 2 * Margin);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QFrame>
+#include "widgets/festivepanel.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -13,10 +13,11 @@ QString SiteOf(const QUrl &origin);
 // PageDialog::TextMaxLines lines, with an ellipsis where it was cut.
 QString ReadableText(const QString &text);
 
-// One alert, confirm, prompt, leave prompt or sign-in of a page, or a question whether the page
-// may use something (its camera, say), shown over the page's own view. It is no window of its
-// own and holds up nothing but the page that waits for its answer.
-class PageDialog : public QFrame
+// One alert, confirm, prompt, leave prompt or sign-in of a page, shown over the page's own view,
+// or a question whether the page may use something (its camera, say) or save several files, a
+// bar across the top of the view that pushes the page down. It is no window of its own and holds
+// up nothing but the page that waits for its answer.
+class PageDialog : public FestivePanel
 {
     Q_OBJECT
 public:
@@ -59,7 +60,10 @@ protected:
 private:
     void finish(bool accepted);
     void place();
+    // A question about the page rather than one the page asks: a bar, not a box over it.
+    bool isBar() const { return m_kind == Kind::Permission || m_kind == Kind::Downloads; }
 
+    Kind m_kind;
     QLineEdit *m_field = nullptr;
     QLineEdit *m_password = nullptr;
     QCheckBox *m_stop = nullptr;

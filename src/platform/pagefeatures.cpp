@@ -18,6 +18,8 @@ QString featureText(PageFeature feature)
         return QCoreApplication::translate("PageFeatures", "use your microphone");
     case PageFeature::Screen:
         return QCoreApplication::translate("PageFeatures", "see your screen");
+    case PageFeature::Ads:
+        return QCoreApplication::translate("PageFeatures", "show ads");
     }
     return {};
 }
@@ -52,6 +54,8 @@ QString PageFeatureName(PageFeature feature)
         return QStringLiteral("microphone");
     case PageFeature::Screen:
         return QStringLiteral("screen");
+    case PageFeature::Ads:
+        return QStringLiteral("ads");
     }
     return {};
 }

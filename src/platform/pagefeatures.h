@@ -10,6 +10,8 @@ enum class PageFeature {
     Camera = 0x4,
     Microphone = 0x8,
     Screen = 0x10,
+    // Not asked by pages: the user's own say that a site may show its ads.
+    Ads = 0x20,
 };
 Q_DECLARE_FLAGS(PageFeatures, PageFeature)
 Q_DECLARE_OPERATORS_FOR_FLAGS(PageFeatures)
@@ -19,7 +21,8 @@ enum class PermissionAnswer { Ask, Allow, Block };
 
 // Each feature in a fixed order, for going through a set.
 inline constexpr PageFeature AllPageFeatures[] = {PageFeature::Location, PageFeature::Notifications,
-                                                  PageFeature::Camera, PageFeature::Microphone, PageFeature::Screen};
+                                                  PageFeature::Camera, PageFeature::Microphone, PageFeature::Screen,
+                                                  PageFeature::Ads};
 
 // What the user is asked to allow, as the end of "SITE wants to ...": "use your camera and
 // microphone".

@@ -1,12 +1,14 @@
 #include "platform/webengine.h"
 
+#include "blocking/contentblocker.h"
 #include "platform/browserpage.h"
 #include "platform/dialogscheme.h"
 #include "platform/enginehelper.h"
 #include "platform/makersitehandler.h"
 #include "platform/makersitescheme.h"
-#include "platform/pagedialog.h"
 #include "platform/pageaccessibility.h"
+#include "platform/pagedialog.h"
+#include "platform/requestinterceptor.h"
 #include "platform/viewrendering.h"
 #include "platform/webenginedownload.h"
 #include "platform/webenginebrowser.h"
@@ -140,6 +142,10 @@ bool WebEngine::start()
                                          notification->message()});
     });
     m_data.attach(m_profile);
+    if (m_blocker) {
+        m_blocker->start();
+        m_profile->setUrlRequestInterceptor(new RequestInterceptor(*m_blocker, m_profile));
+    }
     return true;
 }
 
@@ -156,11 +162,12 @@ void WebEngine::setNotificationPresenter(std::function<void(const PageNotificati
 void WebEngine::onDownloadRequested(QWebEngineDownloadRequest *request)
 {
     m_browsers.removeAll(nullptr);
+    // A page saved, or a PDF document saved as itself, is its browser's own.
+    for (WebEngineBrowser *browser : std::as_const(m_browsers)) {
+        if (browser->takePageSave(request))
+            return;
+    }
     if (request->isSavePageDownload()) {
-        for (WebEngineBrowser *browser : std::as_const(m_browsers)) {
-            if (browser->takePageSave(request))
-                return;
-        }
         request->cancel();
         return;
     }

@@ -29,6 +29,8 @@ public:
     BrowserControl *createBrowser(QWidget *parent) override;
     EngineData &storedData() override { return m_data; }
     void setNotificationPresenter(std::function<void(const PageNotification &)> presenter) override;
+    void setContentBlocker(ContentBlocker &blocker) override { m_blocker = &blocker; }
+    ContentBlocker *contentBlocker() const { return m_blocker; }
 
     // Null until the first instance has been made.
     QWebEngineProfile *profile() const { return m_profile; }
@@ -74,4 +76,5 @@ private:
     QSet<QString> m_certificateExceptions;
     EngineData m_data;
     std::function<void(const PageNotification &)> m_presenter;
+    ContentBlocker *m_blocker = nullptr;
 };

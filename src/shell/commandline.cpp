@@ -2,7 +2,6 @@
 
 #include "platform/addresstext.h"
 #include "platform/appnames.h"
-#include "platform/makersitescheme.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -47,16 +46,6 @@ QString helpText(const QCommandLineParser &parser)
 }
 
 } // namespace
-
-bool IsOpenableAddress(const QUrl &url)
-{
-    if (!url.isValid())
-        return false;
-    const QString scheme = url.scheme();
-    if (scheme == QStringLiteral("http") || scheme == QStringLiteral("https") || scheme == MakerSiteScheme)
-        return !url.host().isEmpty();
-    return scheme == QStringLiteral("file") && url.path().startsWith(QLatin1Char('/'));
-}
 
 CommandLine ParseCommandLine(const QStringList &arguments, const QString &workingDirectory)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/addresstext.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -29,6 +31,3 @@ inline constexpr int ExitUsage = 2;
 // workingDirectory.
 CommandLine ParseCommandLine(const QStringList &arguments, const QString &workingDirectory);
 
-// An address the browser opens when it comes from outside: a web address, a file, or a page of
-// the bundled maker site. Script and data addresses are not taken from other programs.
-bool IsOpenableAddress(const QUrl &url);

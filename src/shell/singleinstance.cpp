@@ -2,6 +2,7 @@
 
 #include "shell/commandline.h"
 #include "shell/paths.h"
+#include "platform/userfile.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -56,6 +57,8 @@ bool fromThisUser(const QLocalSocket &socket)
 // area, in a folder as private as a runtime folder: a real folder, the user's own, 0700.
 QString privateFolder(const QString &path)
 {
+    // A link in the folder's place is moved aside, never followed.
+    SetAsideLink(path);
     const QByteArray name = QFile::encodeName(path);
     if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
         return {};
@@ -124,7 +127,8 @@ SingleInstance::Claim SingleInstance::claim(const QList<QUrl> &addresses)
     // Starts at the same moment decide one after the other, so whoever finds nobody listening
     // listens before the next one looks.
     const QString lockPath = m_socketPath + QStringLiteral(".lock");
-    const int lock = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    SetAsideLink(lockPath);
+    const int lock = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (lock < 0) {
         m_error = QStringLiteral("cannot open %1: %2").arg(lockPath, QString::fromLocal8Bit(std::strerror(errno)));
         return Claim::Unguarded;

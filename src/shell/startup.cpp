@@ -5,6 +5,7 @@
 #include "cards/cardchooser.h"
 #include "history/historythread.h"
 #include "history/startchoice.h"
+#include "history/windowrestore.h"
 #include "history/windowsession.h"
 #include "music/musicbox.h"
 #include "platform/browsercontrol.h"
@@ -57,7 +58,8 @@ bool Startup::Main(const QList<QUrl> &addresses)
 
     // What the last run left, read before this one writes anything.
     const QString stateFile = GetWindowsDir() + WindowStateFileName;
-    const std::optional<WindowState> previous = ReadWindowState(stateFile);
+    qsizetype droppedWindows = 0;
+    const std::optional<WindowState> previous = ReadWindowState(stateFile, &droppedWindows);
     const StartChoice choice = ChooseStart(previous, RestoreAlways(m_platform.settings));
 
     m_history = std::make_unique<HistoryThread>(GetWindowsDir() + HistoryFileName);
@@ -65,6 +67,7 @@ bool Startup::Main(const QList<QUrl> &addresses)
         m_platform, makerSite,
         CardsGlobals{m_globals.gTwipsPerPixelX, m_globals.gTwipsPerPixelY, m_globals.gSitesFilePath});
     m_form->attachHistory(*m_history);
+    QObject::connect(&m_platform.settings, &SettingsStore::problem, m_form.get(), &FormMain::SetStatusBarText);
     m_session = std::make_unique<WindowSession>(m_form->browserWindows(), *m_history, stateFile);
     m_history->start();
     m_form->musicBox().ProbeSequencer();
@@ -87,10 +90,7 @@ bool Startup::Main(const QList<QUrl> &addresses)
 
     m_form->show();
     if (choice.restore) {
-        restoreWindows(*previous, choice.message);
-        // Written at once with the windows brought back, so that a start that ends before its
-        // first page arrives still counts, and still has them.
-        m_session->begin(true, choice.earlyEnds);
+        restoreWindows(*previous, choice, droppedWindows);
         openInNewWindows(addresses);
         return true;
     }
@@ -101,11 +101,14 @@ bool Startup::Main(const QList<QUrl> &addresses)
     return true;
 }
 
-void Startup::restoreWindows(const WindowState &state, const QString &message)
+void Startup::restoreWindows(const WindowState &state, const StartChoice &choice, qsizetype droppedWindows)
 {
-    m_session->restore(state, m_form->bulbRing());
-    if (!message.isEmpty())
-        sayOverLoading(message);
+    const QList<qint16> blank = m_session->restore(state, m_form->bulbRing(), choice.earlyEnds);
+    const QString notes = RestoreNotes(droppedWindows, blank);
+    const QString text = notes.isEmpty() || choice.message.isEmpty() ? choice.message + notes
+                                                                     : choice.message + QStringLiteral("; ") + notes;
+    if (!text.isEmpty())
+        sayOverLoading(text);
 }
 
 void Startup::OpenHandedOver(const QList<QUrl> &addresses)

@@ -12,6 +12,7 @@ class HistoryThread;
 class SleepingWindows;
 class WindowSession;
 struct Platform;
+struct StartChoice;
 struct WindowState;
 
 // The program's start-up, run once: on success the main window is shown and its first
@@ -41,7 +42,7 @@ public:
 private:
     void openInNewWindows(const QList<QUrl> &addresses, qsizetype alreadyOpened = 0);
     // The windows of the last run come back instead of the start page.
-    void restoreWindows(const WindowState &state, const QString &message);
+    void restoreWindows(const WindowState &state, const StartChoice &choice, qsizetype droppedWindows);
     // Says text in the status bar, and again once the current page has loaded, whose own
     // reports cover it at once, if its window is still the current one.
     void sayOverLoading(const QString &text);

@@ -19,15 +19,20 @@ void FocusRing::surround(const QRect &area, const QRect &bounds)
 
 void FocusRing::paint(QPainter &painter) const
 {
+    draw(painter, geometry(), m_color);
+}
+
+void FocusRing::draw(QPainter &painter, const QRect &outer, const QColor &color)
+{
     // The dark edge keeps the band visible on light ground as well as on dark.
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    const QRect outer = geometry().adjusted(0, 0, -1, -1);
+    const QRect edge = outer.adjusted(0, 0, -1, -1);
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(outer);
-    painter.setPen(QPen(m_color, 1));
+    painter.drawRect(edge);
+    painter.setPen(QPen(color, 1));
     for (int band = Edge; band < Edge + Thickness; ++band)
-        painter.drawRect(outer.adjusted(band, band, -band, -band));
+        painter.drawRect(edge.adjusted(band, band, -band, -band));
     painter.restore();
 }

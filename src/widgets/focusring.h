@@ -21,6 +21,8 @@ public:
     // bounds it lies inside them, over the area's edge, so that all four sides show.
     void surround(const QRect &area, const QRect &bounds = QRect());
     void paint(QPainter &painter) const override;
+    // The ring filling outer: the dark edge along its border, the band inside the edge.
+    static void draw(QPainter &painter, const QRect &outer, const QColor &color);
 
 private:
     QColor m_color;

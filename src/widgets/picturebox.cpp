@@ -2,14 +2,10 @@
 
 #include "widgets/lightlayer.h"
 #include "widgets/rounding.h"
+#include "widgets/sunkenedge.h"
 
 #include <QMouseEvent>
 #include <QPainter>
-
-namespace {
-// A sunken three-dimensional border, two pixels on every side.
-constexpr int BorderWidth = 2;
-}
 
 PictureBox::PictureBox(const QString &name, const QRect &rect, QWidget *parent, bool border)
     : QWidget(parent), m_backColor(palette().color(QPalette::Window)), m_border(border)
@@ -23,7 +19,7 @@ PictureBox::PictureBox(const QString &name, const QRect &rect, QWidget *parent, 
 
 QRect PictureBox::drawingArea() const
 {
-    const int inset = m_border ? BorderWidth : 0;
+    const int inset = m_border ? SunkenEdge::Width : 0;
     return rect().adjusted(inset, inset, -inset, -inset);
 }
 
@@ -142,21 +138,6 @@ void PictureBox::paintEvent(QPaintEvent *event)
     painter.drawImage(drawingArea().topLeft(), m_surface);
     if (m_lights)
         m_lights->paint(painter, event->region());
-    if (!m_border)
-        return;
-    // Dark grey and black on the top and left edges, light grey and white on the bottom and right.
-    const QRect r = rect().adjusted(0, 0, -1, -1);
-    painter.setPen(QColor(128, 128, 128));
-    painter.drawLine(r.topLeft(), r.topRight());
-    painter.drawLine(r.topLeft(), r.bottomLeft());
-    painter.setPen(Qt::white);
-    painter.drawLine(r.bottomLeft(), r.bottomRight());
-    painter.drawLine(r.topRight(), r.bottomRight());
-    const QRect inner = r.adjusted(1, 1, -1, -1);
-    painter.setPen(Qt::black);
-    painter.drawLine(inner.topLeft(), inner.topRight());
-    painter.drawLine(inner.topLeft(), inner.bottomLeft());
-    painter.setPen(QColor(192, 192, 192));
-    painter.drawLine(inner.bottomLeft(), inner.bottomRight());
-    painter.drawLine(inner.topRight(), inner.bottomRight());
+    if (m_border)
+        SunkenEdge::Draw(painter, rect());
 }

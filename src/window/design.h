@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/festivelook.h"
+
 #include <QColor>
 #include <QRect>
 #include <QSize>
@@ -46,7 +48,7 @@ inline constexpr QRect PicBulbMaskArray{16, 442, 640, 16};
 
 inline constexpr QColor Green{0, 128, 0};
 // The band of the keyboard's focus ring on the bulbs and the cards: tinsel gold.
-inline constexpr QColor FocusRingColor{255, 215, 0};
+inline constexpr QColor FocusRingColor = FestiveLook::Gold;
 
 inline constexpr auto ComicSans = "Comic Sans MS";
 inline constexpr auto SansSerif = "MS Sans Serif";

@@ -1,5 +1,8 @@
 #include "window/formmain.h"
 
+#include "blocking/contentblocker.h"
+#include "browser/adallowances.h"
+#include "browser/blockingsettings.h"
 #include "browser/browserwindowset.h"
 #include "browser/browsingdata.h"
 #include "browser/findbar.h"
@@ -27,16 +30,17 @@
 #include "platform/screenmetrics.h"
 #include "platform/settingsstore.h"
 #include "platform/appnames.h"
-#include "shell/workarea.h"
 #include "snow/snowfall.h"
 #include "window/accessiblecontrols.h"
 #include "window/design.h"
 #include "window/fonts.h"
+#include "widgets/focusmark.h"
 #include "widgets/lightcontrol.h"
 #include "widgets/lightlayer.h"
 #include "widgets/lightoverlay.h"
 #include "widgets/picturebox.h"
 #include "window/pictures.h"
+#include "window/workarea.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -92,7 +96,8 @@ void FormMain::createControls(const QString &makerSiteAddress)
 
     PicStatusBar = new PictureBox(QStringLiteral("PicStatusBar"), Design::PicStatusBar, this, true);
     PicStatusBar->setBackColor(Design::Green);
-    PicStatusBar->setForeColor(Qt::black);
+    // White: black on the bar's green is too faint to read easily.
+    PicStatusBar->setForeColor(Qt::white);
     PicStatusBar->setFont(DesignFont(Design::ComicSans, Design::StatusBarPoints));
     // Disabled: the pointer over it belongs to the window.
     PicStatusBar->setEnabled(false);
@@ -104,6 +109,8 @@ void FormMain::createControls(const QString &makerSiteAddress)
     ListBrowsers = new QListWidget(this);
     ListBrowsers->setObjectName(QStringLiteral("ListBrowsers"));
     ListBrowsers->setGeometry(Design::ListBrowsers);
+    // The gold ring of the bulbs and cards shows which of the two has the keyboard.
+    new FocusMark(*this, {EditUrl, ListBrowsers});
 
     PicEditCard = new PictureBox(QStringLiteral("PicEditCard"), Design::PicEditCard, this, true);
     PicEditCard->hide();
@@ -224,6 +231,10 @@ void FormMain::composeSubsystems(const CardsGlobals &cards)
     m_saving = new PageSaving(*m_windows, m_platform.printing, *this, *m_statusBar, this);
     m_saving->bindKeys(*m_keys);
     m_permissions = new PermissionStore(m_platform.settings, this);
+    auto *blocker = new ContentBlocker(ReadBlockingSettings(m_platform.settings), this);
+    m_platform.browsers.setContentBlocker(*blocker);
+    new AdAllowances(*m_permissions, *blocker, this);
+    connect(blocker, &ContentBlocker::problem, this, &FormMain::SetStatusBarText);
     new PageNotifications(m_platform.browsers, m_platform.notifier, *m_statusBar, this);
     m_clearing = new BrowsingDataClearing(*m_permissions, *m_statusBar, *this, this);
     m_clearing->add(m_platform.browsers.storedData());
@@ -251,6 +262,8 @@ void FormMain::wireBrowser(qint16 index, BrowserControl *browser)
     m_navigation->watch(index, browser);
     connect(browser, &BrowserControl::StatusTextChange, this,
             [this, index](const QString &text) { m_statusBar->StatusTextChange(index, text); });
+    connect(browser, &BrowserControl::RequestsBlocked, this,
+            [this, index](int count) { m_statusBar->StatusTextChange(index, tr("%1 blocked").arg(count)); });
     connect(browser, &BrowserControl::NewWindow, m_windows, &BrowserWindowSet::NewWindow);
     connect(browser, &BrowserControl::FindRequested, m_findBar, &FindBar::Open);
     connect(browser, &BrowserControl::PrintRequested, m_saving, [saving = m_saving, browser] { saving->print(browser); });
@@ -307,6 +320,7 @@ void FormMain::attachHistory(HistoryThread &history)
     connect(completion, &AddressCompletion::chosen, recorder, &VisitRecorder::addressEntered);
     connect(completion, &AddressCompletion::chosen, m_navigation, &Navigation::AddressEntered);
     connect(m_windows, &BrowserWindowSet::currentChanged, completion, &AddressCompletion::close);
+    connect(m_findBar, &FindBar::opened, completion, &AddressCompletion::close);
     connect(&history, &HistoryThread::problem, this, &FormMain::SetStatusBarText);
     m_clearing->add(history);
 }

@@ -5,7 +5,7 @@
 #include "cards/windowcontrol.h"
 #include "lights/bulbring.h"
 #include "lights/dragstate.h"
-#include "shell/layout.h"
+#include "window/layout.h"
 #include "window/pictures.h"
 
 #include <QFuture>

@@ -3,7 +3,7 @@
 #include "browser/browserwindowset.h"
 #include "fakeplatform.h"
 #include "httpserver.h"
-#include "platform/dialogscheme.h"
+#include "platform/engineschemes.h"
 #include "platform/screenmetrics.h"
 #include "platform/settingsstore.h"
 #include "platform/webengine.h"

@@ -109,6 +109,18 @@ bool ProgramProcess::waitForMainWindow(int timeoutMs)
     return false;
 }
 
+void ProgramProcess::pressKeys(const QStringList &keys)
+{
+    for (const QString &window : programWindows(m_display, m_process.processId())) {
+        if (windowWidth(m_display, window) >= MainWindowMinWidth) {
+            xdotool(m_display, QStringList{QStringLiteral("windowfocus"), QStringLiteral("--sync"), window,
+                                           QStringLiteral("key")}
+                                   + keys);
+            return;
+        }
+    }
+}
+
 bool ProgramProcess::waitForExit(int timeoutMs)
 {
     return m_process.waitForFinished(timeoutMs);

@@ -32,6 +32,8 @@ public:
     // True once a window of the program at least MainWindowMinWidth wide is shown.
     bool waitForMainWindow(int timeoutMs);
     bool waitForExit(int timeoutMs);
+    // Keys pressed on the main window, in order, as xdotool names them ("ctrl+d", "Return").
+    void pressKeys(const QStringList &keys);
     bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
     int exitCode() const { return m_process.exitCode(); }
     QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }

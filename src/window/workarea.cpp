@@ -1,4 +1,4 @@
-#include "shell/workarea.h"
+#include "window/workarea.h"
 
 #include "platform/screenmetrics.h"
 

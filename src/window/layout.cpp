@@ -1,4 +1,4 @@
-#include "shell/layout.h"
+#include "window/layout.h"
 
 #include "lights/bulbring.h"
 #include "widgets/rounding.h"
