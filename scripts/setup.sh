@@ -11,10 +11,11 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgl-dev
 # The song test renders every song with FluidSynth's own command-line player. The desktop tests
 # run the program on a display of their own and check an install with the desktop's own
 # validators. The certificate tests make their certificates with openssl; the page-saving test
-# reads the PDF files it writes with pdftotext. The screen-reader test listens to the program
-# over AT-SPI on a session bus of its own.
+# reads the PDF files it writes with pdftotext. The screen-reader test runs Orca against the
+# program, on a session bus and an accessibility bus of its own, and reads what Orca says from
+# its debug log (no speech engine needed).
 TEST_PACKAGES=(fluidsynth xvfb xdotool desktop-file-utils appstream openssl poppler-utils
-               dbus-daemon at-spi2-core)
+               dbus-daemon at-spi2-core orca)
 # The ad and tracker filter lists are the two list files of Debian's uBlock Origin package
 # (only recommended Chromium, which --no-install-recommends leaves out); the public suffix list
 # tells one site from another.

@@ -91,6 +91,20 @@ struct KeyboardShell : ShellFixture
     }
 };
 
+// What the window has said to a screen reader without moving the keyboard: the words of its
+// notifications, each shown as it was said.
+QStringList notices(QWidget &window)
+{
+    QList<QAccessibleInterface *> found;
+    walk(QAccessible::queryAccessibleInterface(&window), found);
+    QStringList words;
+    for (QAccessibleInterface *node : found) {
+        if (node->role() == QAccessible::Notification && !node->text(QAccessible::Name).isEmpty())
+            words << node->text(QAccessible::Name);
+    }
+    return words;
+}
+
 // The areas each widget of a window repaints.
 struct PaintSpy : QObject
 {
@@ -124,6 +138,7 @@ private slots:
     void onlyTheRingRepaints_data();
     void onlyTheRingRepaints();
     void keysForTheMusicAndTheWindows();
+    void announcements();
     void cardSpot_data();
     void cardSpot();
 };
@@ -227,7 +242,9 @@ void TestAccess::bulbsFollowTheRing()
     // Each entry says where it is, lies on its bulb, and revisits it as a double-click does.
     QAccessibleInterface *first = history->child(0);
     QCOMPARE(first->role(), QAccessible::ListItem);
-    QCOMPARE(first->text(QAccessible::Description), QStringLiteral("Light 1 of %1").arg(shell.form->bulbRing().gBulbCount));
+    // Places count the lights in use, as the list does.
+    QCOMPARE(first->text(QAccessible::Description), QStringLiteral("Light 1 of 2"));
+    QCOMPARE(history->child(1)->text(QAccessible::Description), QStringLiteral("Light 2 of 2"));
     const QPoint cell = shell.form->mapFromGlobal(first->rect().center());
     QCOMPARE(shell.form->childAt(cell), shell.form->RegionBulbs[0]);
     first->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
@@ -275,7 +292,7 @@ void TestAccess::keyboardAlone()
     QVERIFY(card.right() < form.layout().LeftMarginWidth);
     for (const QRect &control : MarginControlRects(form.layout()))
         QVERIFY(!control.intersects(card));
-    QVERIFY(find(form, QAccessible::Link, QStringLiteral("Card: Two")));
+    QVERIFY(find(form, QAccessible::Link, QStringLiteral("Card 1 of 1: Two")));
     shell.visit(QStringLiteral("http://three.test/"), QStringLiteral("Three"));
     QVERIFY(shell.makeCard({Qt::Key_Return}));
     QCOMPARE(form.cards().CardCount(), 2);
@@ -291,12 +308,17 @@ void TestAccess::keyboardAlone()
     QCOMPARE(shell.browser(1)->calls.last(), "focusPage");
     QVERIFY(!cardRing->isVisible());
 
-    // Ctrl+B, Right, Left: round the cards and back to the first, which Enter opens.
+    // Ctrl+B, Right, Right, Left: to the last card, which is said to be the last, and back to
+    // the first, which Enter opens. Each card tells its place.
     emit shell.browser(1)->BeforeNavigate(NavigationRequest{QStringLiteral("http://four.test/")});
     shell.key(Qt::Key_B, Qt::ControlModifier);
+    QVERIFY(find(form, QAccessible::Link, QStringLiteral("Card 1 of 2: Two"))->state().focused);
     shell.key(Qt::Key_Right);
     QVERIFY(cardRing->geometry().contains(form.ImgCard[2]->geometry()));
-    QVERIFY(find(form, QAccessible::Link, QStringLiteral("Card: Three"))->state().focused);
+    QVERIFY(find(form, QAccessible::Link, QStringLiteral("Card 2 of 2: Three"))->state().focused);
+    shell.key(Qt::Key_Right);
+    QVERIFY(find(form, QAccessible::Link, QStringLiteral("Card 2 of 2: Three"))->state().focused);
+    QVERIFY(notices(form).contains(QStringLiteral("last")));
     shell.key(Qt::Key_Left);
     QVERIFY(cardRing->geometry().contains(card));
     shell.key(Qt::Key_Return);
@@ -387,8 +409,10 @@ void TestAccess::onlyTheRingRepaints_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("ring");
-    QTest::newRow("the lights") << int(Qt::Key_H) << "RingBulbs(0)";
-    QTest::newRow("the cards") << int(Qt::Key_B) << "RingCards";
+    // From the newest bulb, or the first card.
+    QTest::addColumn<int>("move");
+    QTest::newRow("the lights") << int(Qt::Key_H) << "RingBulbs(0)" << int(Qt::Key_Left);
+    QTest::newRow("the cards") << int(Qt::Key_B) << "RingCards" << int(Qt::Key_Right);
 }
 
 // The ring is drawn on its own: moving it repaints where it was and where it is, nothing else.
@@ -396,6 +420,7 @@ void TestAccess::onlyTheRingRepaints()
 {
     QFETCH(int, key);
     QFETCH(QString, ring);
+    QFETCH(int, move);
     KeyboardShell shell;
     FormMain &form = *shell.form;
     form.TimerSnow->stop();
@@ -409,11 +434,12 @@ void TestAccess::onlyTheRingRepaints()
     auto *surface = qobject_cast<QWidget *>(focusRing->parent()->parent());
     QVERIFY(surface);
     const QRect was = focusRing->geometry();
-    // Whatever waits to be painted is painted now.
+    // Whatever waits to be painted is painted now, the window list's rows named anew with it.
+    QCoreApplication::processEvents();
     form.repaint();
 
     PaintSpy spy(form);
-    shell.key(Qt::Key_Left);
+    shell.key(move);
     QVERIFY(focusRing->geometry() != was);
     const QRegion ringAreas = QRegion(was) + focusRing->geometry();
     QTRY_VERIFY(spy.painted.contains(surface));
@@ -437,6 +463,7 @@ void TestAccess::keysForTheMusicAndTheWindows()
 
     shell.windows().CreateBrowserWindow();
     shell.windows().CreateBrowserWindow();
+    shell.browser(2)->pageTitle = QStringLiteral("Elves");
     shell.windows().SelectBrowserWindow(1);
     const QList<std::pair<int, Qt::KeyboardModifiers>> keys{
         {Qt::Key_Tab, Qt::ControlModifier},      {Qt::Key_PageDown, Qt::ControlModifier},
@@ -448,6 +475,31 @@ void TestAccess::keysForTheMusicAndTheWindows()
         visited << shell.windows().gCurBrowser();
     }
     QCOMPARE(visited, (QList<qint16>{2, 3, 1, 3, 2}));
+    // Each switch is said, the music's with its song, the windows' with their pages.
+    for (const QString &said : {"Music: playing Silent Night", "Music: off", "Window 2: Elves", "Window 3", "Window 1"})
+        QVERIFY2(notices(form).contains(said), qPrintable(notices(form).join('\n')));
+}
+
+// The current window's pages are said as they load or fail, a background window's not; the
+// window list's rows say their pages too.
+void TestAccess::announcements()
+{
+    ShellFixture shell;
+    shell.windows().CreateBrowserWindow();
+    shell.browser(1)->pageTitle = QStringLiteral("North Pole");
+    emit shell.browser(1)->PageLoaded(QStringLiteral("http://north.test/"));
+    shell.browser(2)->pageTitle = QStringLiteral("Elves");
+    emit shell.browser(2)->TitleChange(QStringLiteral("Elves"));
+    emit shell.browser(2)->PageLoaded(QStringLiteral("http://elves.test/"));
+    emit shell.browser(2)->PageFailed(QStringLiteral("http://gone.test/"));
+    emit shell.browser(1)->PageFailed(QStringLiteral("http://gone.test/"));
+    emit shell.browser(2)->PromptShown(QStringLiteral("elves.test wants to know your location"));
+    emit shell.browser(1)->PromptShown(QStringLiteral("north.test wants to know your location"));
+    QCOMPARE(notices(*shell.form), (QStringList{"Page loaded: North Pole", "Could not open the page http://gone.test/",
+                                                "north.test wants to know your location"}));
+
+    auto *list = shell.form->findChild<QListWidget *>(QStringLiteral("ListBrowsers"));
+    QCOMPARE(list->item(1)->data(Qt::AccessibleTextRole).toString(), QStringLiteral("2: Elves"));
 }
 
 void TestAccess::cardSpot_data()

@@ -57,6 +57,23 @@ start_display() {
 # Starts the page server on 127.0.0.1 as a coprocess: ${SERVER[0]} reads its "loaded" lines.
 # Serves the folder SITE_DIR when given, common/site otherwise. Sets site (scheme and host) and
 # page (the benchmark page's URL).
+# A session bus with the desktop's accessibility bus, and Orca listening on it with settings of
+# its own, as on a desktop where a screen reader runs.
+start_screen_reader() {
+    export DBUS_SESSION_BUS_ADDRESS
+    DBUS_SESSION_BUS_ADDRESS=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$work/dbus.pid")
+    cleanup_pids+=("$(cat "$work/dbus.pid")")
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/atspi.log" 2>&1 &
+    cleanup_pids+=($!)
+    mkdir -p "$work/orca"
+    # Orca writes its log through a buffer; the line waited for is wanted as it is written.
+    printf 'import orca.debug\nif orca.debug.debugFile:\n    orca.debug.debugFile.reconfigure(line_buffering=True)\n' \
+        >"$work/orca/orca-customizations.py"
+    orca --user-prefs "$work/orca" --debug-file "$work/orca.log" >"$work/orca.out" 2>&1 &
+    cleanup_pids+=($!)
+    wait_for_line "$work/orca.log" 'Startup complete' 60 || { echo "Orca did not start" >&2; exit 1; }
+}
+
 start_server() {
     coproc SERVER { exec python3 "$bench_dir/common/pageserver.py" ${SITE_DIR:+"$SITE_DIR"}; }
     cleanup_pids+=($SERVER_PID)

@@ -6,7 +6,8 @@
 # switched off; a first start has it on; SCREEN for the Xvfb screen and QT_SCALE_FACTOR for a
 # density, both taken by every program alike: SCREEN=1920x1200x24 QT_SCALE_FACTOR=2 for a
 # double-density screen; QT_QUICK_BACKEND=software draws every program's views with Qt Quick's
-# software renderer, as the program chooses by itself where OpenGL runs on the processor)
+# software renderer, as the program chooses by itself where OpenGL runs on the processor;
+# SCREEN_READER=orca runs every program with Orca listening, on an accessibility bus of its own)
 #
 # In November and December the program first shows its upgrade reminder. windowwatch.py
 # answers it with Return the moment it is mapped; the time it was on screen is subtracted.
@@ -25,6 +26,7 @@ cards=${CARDS:-100}
 "$bin/bench_cards" write "$work/sites.evg" "$cards"
 
 start_display
+[[ ${SCREEN_READER:-} == orca ]] && start_screen_reader
 start_server
 # Written once, outside the timed runs.
 python3 "$bench_dir/history/restorestate.py" "$page" "${RESTORE:-20}" >"$work/windows.json"

@@ -35,6 +35,7 @@ FindBar::FindBar(PictureBox &statusBar, const QLineEdit &addressBox, BrowserWind
     m_field->setStyle(FestiveLook::Style());
     m_field->setFrame(false);
     m_field->installEventFilter(this);
+    m_field->setAccessibleName(tr("Find in page"));
     auto *label = new QLabel(tr("Find:"), this);
     auto *row = new QHBoxLayout(this);
     // The row is the status bar's, edge and all: nothing in it may make it taller.
@@ -136,6 +137,9 @@ void FindBar::showResult(int activeMatch, int matches)
     if (m_field->text().isEmpty())
         return;
     m_outcome->setText(matches == 0 ? tr("No matches") : tr("%1 of %2").arg(activeMatch).arg(matches));
+    // The highlights cleared as the field closes end in a search of their own, not the user's.
+    if (isVisible())
+        emit outcomeShown(m_outcome->text());
 }
 
 void FindBar::paintEvent(QPaintEvent *)

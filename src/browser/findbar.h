@@ -35,6 +35,8 @@ public:
     QString outcome() const;
 
 signals:
+    // The outcome shown anew, as a search ended.
+    void outcomeShown(const QString &outcome);
     // The field has opened and has the keyboard.
     void opened();
 

@@ -16,13 +16,15 @@ CardItems::CardItems(AccessibleItem &group, SiteCards &cards, const QList<ImageC
 
 void CardItems::cardAdded(qint16 index)
 {
-    const SiteCard &card = m_cards.CardList(index);
-    const QString title = card.Title.isEmpty() ? card.Url : card.Title;
-    auto *entry = new AccessibleItem(QAccessible::Link, QStringLiteral("Card: ") + title, &m_group);
+    auto *entry = new AccessibleItem(QAccessible::Link, QString(), &m_group);
     entry->follow(*m_ImgCard[index]);
     SiteCards *cards = &m_cards;
     connect(entry, &AccessibleItem::activated, cards, [cards, index] { cards->OpenCard(index); });
     m_group.addItem(entry);
+    // Every card's place counts the cards there are.
+    const QList<AccessibleItem *> &entries = m_group.items();
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        entries[i]->setName(tr("Card %1 of %2: %3").arg(i + 1).arg(entries.size()).arg(m_cards.CardName(qint16(i + 1))));
     emit changed();
 }
 

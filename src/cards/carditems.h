@@ -9,8 +9,9 @@ class ImageControl;
 class SiteCards;
 
 // The cards as links for assistive technology and the keyboard, one for each card in the order
-// they were made, each named "Card: TITLE" (its address when it has no title). Activating one
-// opens its page as a click does. The keyboard's place on a card is a focus ring around it.
+// they were made, each named with its place and page: "Card 2 of 3: TITLE" (its address when it
+// has no title), so that two cards of one page can be told apart. Activating one opens its page
+// as a click does. The keyboard's place on a card is a focus ring around it.
 class CardItems : public QObject
 {
     Q_OBJECT

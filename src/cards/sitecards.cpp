@@ -95,6 +95,7 @@ void SiteCards::CreateCardFromBulb(const QString &url, const QString &caption, q
     if (!addCard(card))
         return;
     SaveDesktopCards();
+    emit cardMade(CardCount());
 }
 
 bool SiteCards::addCard(const SiteCard &card)
@@ -220,6 +221,13 @@ void SiteCards::CardClicked(qint16 index)
 void SiteCards::OpenCard(qint16 index)
 {
     m_controls.windows.currentBrowser()->Navigate(m_cards.at(index - 1).Url);
+    emit cardOpened(index);
+}
+
+QString SiteCards::CardName(qint16 index) const
+{
+    const SiteCard &card = CardList(index);
+    return card.Title.isEmpty() ? card.Url : card.Title;
 }
 
 void SiteCards::CreateCardOfPage(const QList<QRect> &margins, const QList<QRect> &controls)

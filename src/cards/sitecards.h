@@ -80,6 +80,8 @@ public:
     bool CardUnsaved(qint16 index) const;
     // Card 1 to CardCount.
     const SiteCard &CardList(qint16 index) const { return m_cards.at(index - 1); }
+    // What a card is called to the user: its page's title, or its address for a page without one.
+    QString CardName(qint16 index) const;
 
     static inline const QString NoRoomMessage = QStringLiteral("There is no free place for another card");
     static inline const QString UnsavedMessage = QStringLiteral("The card could not be saved: %1");
@@ -87,6 +89,9 @@ public:
 signals:
     // Card index (from 1) is shown now.
     void cardAdded(qint16 index);
+    // The user made card index, or asked for its page.
+    void cardMade(qint16 index);
+    void cardOpened(qint16 index);
 
 private:
     // Shows the card in a new image and adds it to the list; false, and nothing changed, when

@@ -65,6 +65,7 @@ DownloadsPanel::DownloadsPanel(Downloads &downloads, DesktopFiles &files, QWidge
     // One drawn row per download: the name gets the row's width, the state wraps under it. The
     // other columns hold the same texts for whoever reads the list without seeing it.
     m_list->setHeaderLabels({tr("Name"), tr("Size"), tr("Progress"), tr("State")});
+    m_list->setAccessibleName(tr("Downloads"));
     m_list->setHeaderHidden(true);
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(false);
@@ -143,6 +144,8 @@ void DownloadsPanel::changed(qsizetype row)
         return;
     const DownloadEntry entry = m_downloads.entry(row);
     item->setText(NameColumn, entry.name);
+    // A screen reader on the row hears which file it is and how it went.
+    item->setData(NameColumn, Qt::AccessibleTextRole, tr("%1, %2").arg(entry.name, stateText(entry)));
     item->setToolTip(NameColumn, entry.filePath());
     item->setText(SizeColumn, sizeText(entry));
     const QString state = stateText(entry);

@@ -58,6 +58,7 @@ AddressCompletion::AddressCompletion(QLineEdit &edit, QWidget &host, HistoryThre
     m_list->setObjectName(QStringLiteral("AddressCompletion"));
     // The keyboard stays in the address box, a click on the list included.
     m_list->setFocusPolicy(Qt::NoFocus);
+    m_list->setAccessibleName(tr("Suggestions"));
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setItemDelegate(new CompletionRowDelegate(m_list));
@@ -126,6 +127,7 @@ void AddressCompletion::fill()
         auto *item = new QListWidgetItem(row.url, m_list);
         item->setData(UrlRole, row.url);
         item->setData(TitleRole, row.title);
+        item->setData(Qt::AccessibleTextRole, row.title.isEmpty() ? row.url : tr("%1, %2").arg(row.title, row.url));
     }
     m_list->setCurrentRow(-1);
     const int frame = 2 * m_list->frameWidth();

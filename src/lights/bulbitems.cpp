@@ -52,10 +52,12 @@ void BulbItems::update()
         }
         entry->setRect(cellOf(b));
         entry->setName(BulbItemName(w, b));
-        entry->setDescription(QStringLiteral("Light %1 of %2").arg(b).arg(m_ring.gBulbCount));
         kept.insert(b, entry);
         entries.append(entry);
     }
+    // Places among the lights in use, as the list counts its entries.
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        entries[i]->setDescription(QStringLiteral("Light %1 of %2").arg(i + 1).arg(entries.size()));
     m_controls.list.setItems(entries);
     // Positions no longer in use.
     qDeleteAll(m_entries);

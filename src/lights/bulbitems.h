@@ -18,7 +18,7 @@ QString BulbItemName(const BrowserWindow &window, qint16 position);
 
 // The current window's bulbs as the entries of the "History" list, one for each bulb in use, in
 // ring order from the top-left corner. Each entry is named by BulbItemName and described by its
-// position; activating one asks for its page again, as a double-click on the bulb does. The
+// place among the bulbs in use ("Light 2 of 5"); activating one asks for its page again, as a double-click on the bulb does. The
 // keyboard's place on a bulb is a focus ring drawn in the bulb's cell on its strip.
 class BulbItems : public QObject
 {

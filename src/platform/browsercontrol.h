@@ -110,6 +110,10 @@ signals:
     void PageLoaded(const QString &url);
     // The navigation of the page itself to this address ended as a download: no page came.
     void NavigationDownloaded(const QString &url);
+    // The page at this address could not be had: the engine shows its error page instead.
+    void PageFailed(const QString &url);
+    // A question of the page, or about it, appeared over it without taking the keyboard.
+    void PromptShown(const QString &question);
     void ProgressChange(int progress, int progressMax);
     void CommandStateChange(int command, bool enable);
     void TitleChange(const QString &text);

@@ -187,10 +187,12 @@ void NavigationEvents::loadFinished(bool ok, RendererRecovery::Interruption inte
     if (ok) {
         emit StatusTextChange(tr("Done"));
         emit loaded();
-    } else if (interruption == Interruption::None)
+    } else if (interruption == Interruption::None) {
         emit StatusTextChange(tr("Could not open the page"));
-    else if (interruption == Interruption::Stopped)
+        emit PageFailed(DisplayAddress(m_page.url()));
+    } else if (interruption == Interruption::Stopped) {
         emit StatusTextChange(tr("Stopped"));
+    }
     // A load that was replaced by a newer one ends only itself.
     endNavigations(m_page.isLoading() ? 1 : m_openNavigations);
     if (m_page.isLoading())

@@ -62,6 +62,8 @@ signals:
     void AddressChange(const QString &url, bool startedByUser);
     void NavigateComplete(const QString &url);
     void PageLoaded(const QString &url);
+    // The page at this address could not be had: the engine shows its error page instead.
+    void PageFailed(const QString &url);
     void ProgressChange(int progress, int progressMax);
     void CommandStateChange(int command, bool enable);
     void TitleChange(const QString &text);

@@ -4,6 +4,7 @@
 #include "widgets/festivebutton.h"
 #include "widgets/focusmark.h"
 
+#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -51,10 +52,27 @@ void AskOverPage(PageDialog *question, std::function<void(bool)> answered)
     question->open();
 }
 
+namespace {
+
+// A question over the page is a dialog to assistive technology, not the frame it is drawn in,
+// which screen readers would take for a window of its own.
+QAccessibleInterface *dialogInterface(const QString &, QObject *object)
+{
+    auto *dialog = qobject_cast<PageDialog *>(object);
+    return dialog ? new QAccessibleWidget(dialog, QAccessible::Dialog) : nullptr;
+}
+
+} // namespace
+
 PageDialog::PageDialog(Kind kind, const QString &site, const QString &message, const QString &defaultText,
                        bool offerToStop, QWidget *view)
     : FestivePanel(view), m_kind(kind)
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(dialogInterface);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setObjectName(QStringLiteral("PageDialog"));
     hide();
 
@@ -70,12 +88,15 @@ PageDialog::PageDialog(Kind kind, const QString &site, const QString &message, c
         title = tr("%1 wants to save several files").arg(site);
     else if (kind == Kind::Notifications)
         title = tr("%1 sends many notifications").arg(site);
+    // Read out as the dialog's name when it takes the keyboard, or it appears.
+    setAccessibleName(title);
     layout->addWidget(heading(title));
 
     if (kind != Kind::Permission) {
         // A page's text is shown as it is: no markup of its own can dress the dialog up.
         auto *body = paragraph(kind == Kind::Leave ? tr("Changes you made may not be saved.") : ReadableText(message));
         body->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        setAccessibleDescription(body->text());
         layout->addWidget(body);
     }
 

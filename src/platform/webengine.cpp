@@ -6,6 +6,7 @@
 #include "platform/enginehelper.h"
 #include "platform/makersitehandler.h"
 #include "platform/makersitescheme.h"
+#include "platform/pageaccessibility.h"
 #include "platform/pagedialog.h"
 #include "platform/requestinterceptor.h"
 #include "platform/viewrendering.h"
@@ -112,8 +113,10 @@ bool WebEngine::start()
         return true;
     if (!EngineHelperUsable())
         return false;
-    // The engine settles how it draws when its first profile starts it.
+    // The engine settles how it draws, and whether pages are accessible, when its first profile
+    // starts it.
     ChooseViewRendering();
+    EnablePageAccessibilityWhenAssisted();
     m_profile = new QWebEngineProfile(QStringLiteral("evergleam"), this);
     m_profile->setPersistentStoragePath(m_storagePath + QStringLiteral("storage"));
     m_profile->setCachePath(m_storagePath + QStringLiteral("cache"));

@@ -9,6 +9,7 @@
 #include "platform/newwindows.h"
 #include "platform/pageblocking.h"
 #include "platform/pagedialogs.h"
+#include "platform/pagefocus.h"
 #include "platform/pageloads.h"
 #include "platform/pagepermissions.h"
 #include "platform/pageprinting.h"
@@ -36,6 +37,7 @@ WebEngineBrowser::WebEngineBrowser(WebEngine &engine, QWebEngineView *view)
     m_view->hide();
     m_view->setPage(m_page);
     m_pageView = new PageView(*m_view, this);
+    m_focus = new PageFocus(*m_view);
     m_sleep = new PageSleep(*m_page, this);
     m_downloads = new DownloadClaims(*m_page, *m_view, this);
     m_certificates = new CertificateFlow(engine, *m_page, this);
@@ -78,6 +80,8 @@ void WebEngineBrowser::wire()
     connect(m_printing, &PagePrinting::PrintRequested, this, &BrowserControl::PrintRequested);
     connect(m_printing, &PagePrinting::PrintFinished, this, &BrowserControl::PrintFinished);
     connect(m_printing, &PagePrinting::SaveFinished, this, &BrowserControl::SaveFinished);
+    connect(m_navigation, &NavigationEvents::PageFailed, this, &BrowserControl::PageFailed);
+    connect(m_focus, &PageFocus::promptShown, this, &BrowserControl::PromptShown);
 
     connect(m_page, &BrowserPage::actionTriggered, this, &WebEngineBrowser::onActionTriggered);
     connect(m_page, &QWebEnginePage::loadFinished, this, &WebEngineBrowser::onLoadFinished);

@@ -16,6 +16,7 @@ class NavigationEvents;
 class NewWindows;
 class PageBlocking;
 class PageDialogs;
+class PageFocus;
 class PagePermissions;
 class PageSignIn;
 class QWebEngineDownloadRequest;
@@ -90,6 +91,7 @@ private:
     BrowserPage *m_page;
     RendererWatch *m_watch;
     PageView *m_pageView;
+    PageFocus *m_focus;
     PageSleep *m_sleep;
     DownloadClaims *m_downloads;
     CertificateFlow *m_certificates;

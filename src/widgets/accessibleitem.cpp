@@ -103,11 +103,12 @@ public:
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
 private:
-    // Pictures and lists have nothing to do; everything else is clicked.
+    // Pictures, lists and notifications have nothing to do; everything else is clicked.
     bool activatable() const
     {
-        return m_item->role() != QAccessible::Graphic && m_item->role() != QAccessible::List
-               && m_item->role() != QAccessible::Grouping;
+        const QAccessible::Role role = m_item->role();
+        return role != QAccessible::Graphic && role != QAccessible::List && role != QAccessible::Grouping
+               && role != QAccessible::Notification;
     }
 
     QPointer<AccessibleItem> m_item;
@@ -218,6 +219,11 @@ void AccessibleItem::setDescription(const QString &description)
         return;
     m_description = description;
     announce(QAccessible::DescriptionChanged);
+}
+
+void AccessibleItem::show()
+{
+    announce(QAccessible::ObjectShow);
 }
 
 void AccessibleItem::follow(LightControl &control)

@@ -24,6 +24,8 @@ public:
     void setName(const QString &name);
     QString description() const { return m_description; }
     void setDescription(const QString &description);
+    // Tells assistive technology that the item appears, as a notification does with news.
+    void show();
 
     // The item stands for this control: it takes the control's place and visibility.
     void follow(LightControl &control);

@@ -82,7 +82,16 @@ void ItemCursor::step(qsizetype by)
         return;
     const qsizetype at = entries.indexOf(m_current.data());
     const qsizetype count = entries.size();
-    moveTo(entries[at < 0 ? count - 1 : ((at + by) % count + count) % count]);
+    if (at < 0) {
+        moveTo(entries.last());
+        return;
+    }
+    const qsizetype to = at + by;
+    if (m_stopAtEnds && (to < 0 || to >= count)) {
+        emit endReached(to >= count);
+        return;
+    }
+    moveTo(entries[(to % count + count) % count]);
 }
 
 void ItemCursor::listChanged()

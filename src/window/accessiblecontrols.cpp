@@ -11,18 +11,27 @@
 #include "platform/appnames.h"
 #include "platform/browsercontrol.h"
 #include "widgets/accessibleitem.h"
+#include "widgets/announcer.h"
 #include "widgets/focusring.h"
 #include "widgets/itemcursor.h"
 #include "widgets/lightcontrol.h"
 #include "widgets/lightlayer.h"
 #include "widgets/picturebox.h"
+#include "window/announcements.h"
 #include "window/design.h"
+#include "window/windowlistnames.h"
 
 #include <QTimer>
 
 AccessibleControls::AccessibleControls(Controls controls, Subsystems subsystems, QObject *parent)
-    : QObject(parent), m_controls(controls), m_subsystems(subsystems), m_items(new AccessibleItems(controls.window))
+    : QObject(parent), m_controls(controls), m_subsystems(subsystems), m_items(new AccessibleItems(controls.window)),
+      m_announcer(new Announcer(*m_items, this))
 {
+    new Announcements(*m_announcer,
+                      Announcements::Sources{subsystems.windows, subsystems.music, subsystems.cards, subsystems.downloads,
+                                             subsystems.findBar},
+                      this);
+    new WindowListNames(controls.ListBrowsers, subsystems.windows, this);
     NavigationButtons &buttons = controls.buttons;
     button(buttons.ImgGoBack, QStringLiteral("Back"));
     button(buttons.ImgGoForward, QStringLiteral("Forward"));
@@ -72,12 +81,16 @@ AccessibleControls::AccessibleControls(Controls controls, Subsystems subsystems,
         new FocusRing(QStringLiteral("RingCardOrig"), Design::FocusRingColor));
     new ChooserItems(controls.PicEditCard, controls.ImgCardOrig, subsystems.chooser, *designRing, this);
 
-    // Enter and Esc leave the keyboard in the page.
+    // Enter and Esc leave the keyboard in the page; the lights and the cards end where they end,
+    // saying so.
     for (ItemCursor *cursor : {m_bulbCursor, m_cardCursor}) {
+        cursor->stopAtEnds();
         connect(cursor, &ItemCursor::finished, this, [this] {
             if (BrowserControl *browser = m_subsystems.windows.currentBrowser())
                 browser->focusPage();
         });
+        connect(cursor, &ItemCursor::endReached, m_announcer,
+                [announcer = m_announcer](bool last) { announcer->say(last ? tr("last") : tr("first")); });
     }
 }
 

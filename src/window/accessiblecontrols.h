@@ -9,10 +9,13 @@
 
 class AccessibleItem;
 class AccessibleItems;
+class Announcer;
 class BrowserWindowSet;
 class BulbItems;
 class CardChooser;
 class CardItems;
+class Downloads;
+class FindBar;
 class FocusRing;
 class ImageControl;
 class ItemCursor;
@@ -21,6 +24,7 @@ class MusicBox;
 class Navigation;
 class PictureBox;
 class QKeyEvent;
+class QListWidget;
 class QTimer;
 class QWidget;
 class SiteCards;
@@ -32,7 +36,7 @@ struct NavigationButtons;
 // Reload as buttons, the music switch as a toggle, the version badge as a picture, the bulbs as
 // the "History" list, the cards as links and the card chooser as a dialog of buttons. The
 // keyboard reaches the bulbs, the cards and the chooser's designs through their lists, a focus
-// ring showing its place.
+// ring showing its place. What happens meanwhile is said through the window's announcer.
 class AccessibleControls : public QObject
 {
     Q_OBJECT
@@ -49,6 +53,7 @@ public:
         QTimer &TimerBulbFlasher;
         PictureBox &PicEditCard;
         const std::array<ImageControl *, CardDesigns> &ImgCardOrig;
+        QListWidget &ListBrowsers;
     };
     struct Subsystems
     {
@@ -58,6 +63,8 @@ public:
         SiteCards &cards;
         CardChooser &chooser;
         const BulbRing &ring;
+        Downloads &downloads;
+        FindBar &findBar;
     };
 
     AccessibleControls(Controls controls, Subsystems subsystems, QObject *parent = nullptr);
@@ -71,6 +78,7 @@ public:
     void FocusCards();
     // Keys for the bulbs and cards while the keyboard is on them; true when the key is used up.
     bool keyPressed(const QKeyEvent &key);
+    Announcer &announcer() const { return *m_announcer; }
 
 private:
     AccessibleItem *button(ImageControl &control, const QString &name);
@@ -78,6 +86,7 @@ private:
     Controls m_controls;
     Subsystems m_subsystems;
     AccessibleItems *m_items;
+    Announcer *m_announcer;
     std::array<FocusRing *, 4> m_bulbRings;
     BulbItems *m_bulbs;
     CardItems *m_cards;

@@ -234,8 +234,10 @@ void FormMain::composeSubsystems(const CardsGlobals &cards)
 
     m_access = new AccessibleControls(
         AccessibleControls::Controls{*this, *m_lights, *m_buttons, *ImgRadio, *ImgVersion, RegionBulbs, ImgCard,
-                                     *TimerBulbFlasher, *PicEditCard, ImgCardOrig},
-        AccessibleControls::Subsystems{*m_windows, *m_navigation, *m_music, *m_cards, *m_chooser, m_ring}, this);
+                                     *TimerBulbFlasher, *PicEditCard, ImgCardOrig, *ListBrowsers},
+        AccessibleControls::Subsystems{*m_windows, *m_navigation, *m_music, *m_cards, *m_chooser, m_ring, *m_downloads,
+                                       *m_findBar},
+        this);
     m_access->bindKeys(*m_keys);
     m_keys->bind(KeyCommand::MakeCard,
                  [this] { m_cards->CreateCardOfPage(MarginRects(m_layout), MarginControlRects(m_layout)); });
