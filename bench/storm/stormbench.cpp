@@ -12,7 +12,7 @@
 #include "fakeplatform.h"
 #include "history/historythread.h"
 #include "platform/browsercontrol.h"
-#include "platform/dialogscheme.h"
+#include "platform/engineschemes.h"
 #include "platform/terminationsignals.h"
 #include "window/formmain.h"
 
