@@ -12,6 +12,10 @@ CardItems::CardItems(AccessibleItem &group, SiteCards &cards, const QList<ImageC
     : QObject(parent), m_group(group), m_cards(cards), m_ImgCard(ImgCard), m_ring(ring)
 {
     connect(&cards, &SiteCards::cardAdded, this, &CardItems::cardAdded);
+    connect(&cards, &SiteCards::cardsLoaded, this, [this] {
+        nameAll();
+        emit changed();
+    });
 }
 
 void CardItems::cardAdded(qint16 index)
@@ -21,11 +25,19 @@ void CardItems::cardAdded(qint16 index)
     SiteCards *cards = &m_cards;
     connect(entry, &AccessibleItem::activated, cards, [cards, index] { cards->OpenCard(index); });
     m_group.addItem(entry);
+    // A full sites file is named once it is all on the window, not again for every card.
+    if (m_cards.loading())
+        return;
+    nameAll();
+    emit changed();
+}
+
+void CardItems::nameAll()
+{
     // Every card's place counts the cards there are.
     const QList<AccessibleItem *> &entries = m_group.items();
     for (qsizetype i = 0; i < entries.size(); ++i)
         entries[i]->setName(tr("Card %1 of %2: %3").arg(i + 1).arg(entries.size()).arg(m_cards.CardName(qint16(i + 1))));
-    emit changed();
 }
 
 AccessibleItem *CardItems::first() const

@@ -29,6 +29,7 @@ signals:
 
 private:
     void cardAdded(qint16 index);
+    void nameAll();
 
     AccessibleItem &m_group;
     SiteCards &m_cards;

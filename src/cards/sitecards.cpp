@@ -32,10 +32,13 @@ void SiteCards::LoadSiteCards()
     // to is no file of ours to keep a copy of.
     m_keepFileAside = !contents.whole && QFile::exists(path) && !QFileInfo(path).isSymLink();
     m_saved = contents.cards;
+    m_loading = true;
     for (const SiteCard &card : contents.cards) {
         if (!addCard(card))
             break;
     }
+    m_loading = false;
+    emit cardsLoaded();
     // Cards made but never saved get their chance when the program ends.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
         if (m_saved != m_cards)

@@ -86,9 +86,15 @@ public:
     static inline const QString NoRoomMessage = QStringLiteral("There is no free place for another card");
     static inline const QString UnsavedMessage = QStringLiteral("The card could not be saved: %1");
 
+public:
+    // While the sites file's cards are being put on the window, one after another.
+    bool loading() const { return m_loading; }
+
 signals:
     // Card index (from 1) is shown now.
     void cardAdded(qint16 index);
+    // The cards of the sites file are all on the window.
+    void cardsLoaded();
     // The user made card index, or asked for its page.
     void cardMade(qint16 index);
     void cardOpened(qint16 index);
@@ -112,4 +118,5 @@ private:
     QSet<qint16> m_marked;
     // The file found at start held more than the cards read from it.
     bool m_keepFileAside = false;
+    bool m_loading = false;
 };
