@@ -29,12 +29,15 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+
+#include <csignal>
 
 namespace {
 
@@ -105,6 +108,8 @@ private slots:
     void loadlessFramesEndBusy();
     void busyLoopRecovered_data();
     void busyLoopRecovered();
+    void rendererEndsReported_data();
+    void rendererEndsReported();
     void permissionsRefused_data();
     void permissionsRefused();
     void fullScreen();
@@ -463,6 +468,46 @@ void TestHostilePages::busyLoopRecovered()
     }
     QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), arrives + " - Evergleam Browser 1996", LoadTimeout);
     qInfo("recovered in %lld ms", recovery.elapsed());
+}
+
+void TestHostilePages::rendererEndsReported_data()
+{
+    QTest::addColumn<bool>("behind");
+    QTest::newRow("the current window") << false;
+    QTest::newRow("a window behind the current one") << true;
+}
+
+// A renderer that ends under its page, killed from outside here, is said in the status bar
+// with its cause, naming the window when it is not the current one, and logged.
+void TestHostilePages::rendererEndsReported()
+{
+    QFETCH(bool, behind);
+    Browsing b([](HttpServer &s) {
+        s.setHtml("/before.htm", "<title>Before</title>");
+        s.setHtml("/other.htm", "<title>Other</title>");
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    b.go("/before.htm");
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle() && b.view(1)->title() == "Before", LoadTimeout);
+    const qint64 renderer = b.view(1)->page()->renderProcessPid();
+    QVERIFY(renderer > 0);
+    if (behind) {
+        // On another site, so that the window behind keeps a renderer of its own.
+        bool processed = false;
+        b.windows().NewWindow(NavigationRequest{otherSite(b.server, "/other.htm")}, &processed);
+        QTRY_VERIFY_WITH_TIMEOUT(b.windows().gCurBrowser() == 2 && b.idle(2), LoadTimeout);
+    }
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QString("^The renderer of a page \\(process %1\\) was killed, exit code 9")
+                                                .arg(renderer)));
+    QCOMPARE(::kill(pid_t(renderer), SIGKILL), 0);
+    const QString report("The page stopped working (its process was killed, exit code 9). Reload it or go to another page.");
+    if (behind)
+        QTRY_COMPARE_WITH_TIMEOUT(b.form().gCurStatusBarText(), "Window 1: " + report, LoadTimeout);
+    else
+        QTRY_COMPARE_WITH_TIMEOUT(b.form().PicStatusBar->accessibleName(), report, LoadTimeout);
+    QVERIFY(!b.windows().Browser(1)->Busy());
 }
 
 void TestHostilePages::permissionsRefused_data()

@@ -30,6 +30,7 @@
 #include "platform/screenmetrics.h"
 #include "platform/settingsstore.h"
 #include "platform/appnames.h"
+#include "platform/windowexposure.h"
 #include "snow/snowfall.h"
 #include "window/accessiblecontrols.h"
 #include "window/design.h"
@@ -41,6 +42,7 @@
 #include "widgets/picturebox.h"
 #include "window/namedtimer.h"
 #include "window/pictures.h"
+#include "window/unseenpause.h"
 #include "window/workarea.h"
 
 #include <QCloseEvent>
@@ -185,6 +187,8 @@ void FormMain::composeSubsystems(const CardsGlobals &cards)
     connect(m_windows, &BrowserWindowSet::bulbChanged, m_bulbPainter, &BulbPainter::DrawBulb);
     connect(m_navigation, &Navigation::bulbChanged, m_bulbPainter, &BulbPainter::DrawBulb);
     connect(TimerBulbFlasher, &QTimer::timeout, m_bulbFlasher, &BulbFlasher::TimerBulbFlasherTimer);
+    connect(new WindowExposure(*this, this), &WindowExposure::seenChanged,
+            new UnseenPause({TimerSnow, TimerBulbFlasher}, this), &UnseenPause::setSeen);
     connect(m_navigation, &Navigation::busyPeriodEnded, m_bulbFlasher, &BulbFlasher::ClearPendingBulbs);
     m_chooser = new CardChooser(CardChooser::Controls{*PicEditCard, ImgCardOrig, [this] { return allControls(); },
                                                       [this] { CenterPic(*PicEditCard); }},
@@ -251,6 +255,8 @@ void FormMain::wireBrowser(qint16 index, BrowserControl *browser)
             [this, index](const QString &text) { m_statusBar->StatusTextChange(index, text); });
     connect(browser, &BrowserControl::RequestsBlocked, this,
             [this, index](int count) { m_statusBar->StatusTextChange(index, tr("%1 blocked").arg(count)); });
+    connect(browser, &BrowserControl::RendererEnded, this,
+            [this, index](const RendererEnd &end) { m_statusBar->RendererEnded(index, end); });
     connect(browser, &BrowserControl::NewWindow, m_windows, &BrowserWindowSet::NewWindow);
     connect(browser, &BrowserControl::FindRequested, m_findBar, &FindBar::Open);
     m_saving->watch(browser);
