@@ -14,6 +14,7 @@
 #include "platform/titlerate.h"
 #include "shell/paths.h"
 #include "widgets/lightcontrol.h"
+#include "widgets/picturebox.h"
 
 #include <QJsonObject>
 #include <QSqlDatabase>

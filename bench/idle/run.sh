@@ -50,7 +50,7 @@ measure() {
         thread_sample "$pid" | sort >"$work/threads1"
         echo "  threads over $idle s (process/thread name: ms of CPU, wake-ups per second):"
         join "$work/threads0" "$work/threads1" | awk -v hz="$hz" -v s="$idle" '
-            { ms = 1000 * ($5 - $3) / hz; w = ($6 - $4) / s; if (ms > 0 || w > 0.05) printf "    %-14s %-18s %7.0f ms %7.2f /s\n", $1, $2, ms, w }' |
+            { ms = 1000 * ($6 - $3) / hz; w = ($7 - $4) / s; if (ms > 0 || w > 0.05) printf "    %-14s %-18s %7.0f ms %7.2f /s\n", $1, $2, ms, w }' |
             sort -k4,4nr -k3,3nr | head -n 15
     fi
 }
