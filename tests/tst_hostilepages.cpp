@@ -4,6 +4,7 @@
 
 #include "browser/navigation.h"
 #include "downloads/downloadnames.h"
+#include "downloads/downloads.h"
 #include "downloads/downloadspanel.h"
 #include "enginefixture.h"
 #include "history/historythread.h"
@@ -734,8 +735,6 @@ void TestHostilePages::downloadsBeyondTheFirstAsked()
 {
     QFETCH(QString, answer);
     QFETCH(int, saved);
-    QSKIP("Since the downloads list, the held .part files and the checked writes came together, the site's "
-          "downloads after the answer are counted differently: to be found before this test runs again");
     Browsing b([&](HttpServer &s) {
         s.setHtml("/products/evergleambrowser/startup-10.htm",
                   cornerPage("Gifts", "<a id=corner href='/gift.bin?click'>gift</a><script>let n = 0;"
@@ -746,7 +745,14 @@ void TestHostilePages::downloadsBeyondTheFirstAsked()
         s.setPage("/gift.bin", {"gift", "application/octet-stream", 0, 200, {}, {},
                                 "Content-Disposition: attachment; filename=\"gift.bin\"\r\n"});
     });
-    QTRY_COMPARE_WITH_TIMEOUT(b.server.requestsFor("/gift.bin").size(), 2, LoadTimeout);
+    // The engine hands a download over a while after the server has answered: each step waits
+    // until the program has it, else the answer (or the user's click) would decide what was
+    // meant to come before it.
+    const Downloads *downloads = b.form().findChild<Downloads *>();
+    QVERIFY(downloads);
+    QTRY_COMPARE_WITH_TIMEOUT(downloads->count(), 2, LoadTimeout);
+    QCOMPARE(downloads->entry(0).state, DownloadEntry::State::Waiting);
+    QCOMPARE(downloads->entry(1).state, DownloadEntry::State::Blocked);
     QTRY_VERIFY_WITH_TIMEOUT(b.dialog(), LoadTimeout);
     QVERIFY(b.dialog()->findChild<QLabel *>()->text().startsWith("127.0.0.1:"));
     const QList<QPushButton *> buttons = b.dialog()->findChildren<QPushButton *>();
@@ -760,12 +766,11 @@ void TestHostilePages::downloadsBeyondTheFirstAsked()
 
     // The answer holds for the site: its next download is saved or refused without a question.
     b.view()->page()->runJavaScript("more()");
-    QTRY_COMPARE_WITH_TIMEOUT(b.server.requestsFor("/gift.bin").size(), 3, LoadTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(downloads->count(), 3, LoadTimeout);
     if (answer == "Allow")
         ++saved;
     else
-        QTRY_VERIFY_WITH_TIMEOUT(b.form().gCurStatusBarText().startsWith("Blocked a download from 127.0.0.1:"),
-                                 LoadTimeout);
+        QCOMPARE(downloads->entry(2).state, DownloadEntry::State::Blocked);
     QTRY_COMPARE_WITH_TIMEOUT(folder.entryList({"gift*.bin"}, QDir::Files).size(), saved, LoadTimeout);
     QVERIFY(!b.dialog());
 
