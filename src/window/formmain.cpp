@@ -12,7 +12,7 @@
 #include "browser/permissionstore.h"
 #include "browser/sitezoom.h"
 #include "browser/statusbar.h"
-#include "browser/windowkeys.h"
+#include "widgets/windowkeys.h"
 #include "cards/cardchooser.h"
 #include "downloads/downloads.h"
 #include "downloads/downloadspanel.h"
@@ -208,7 +208,11 @@ void FormMain::composeSubsystems(const CardsGlobals &cards)
     connect(ImgRadio, &LightControl::clicked, m_music, &MusicBox::RadioClick);
     connect(ImgRadio, &LightControl::mouseMoved, m_music, &MusicBox::RadioMouseMove);
 
-    m_keys = new WindowKeys(*this, *m_navigation, *m_chooser, this);
+    m_keys = new WindowKeys(*this, this);
+    // While the chooser waits every control is disabled: no key runs a command, and Esc cancels it.
+    connect(m_chooser, &CardChooser::opened, m_keys, [keys = m_keys] { keys->setModal(true); });
+    connect(m_chooser, &CardChooser::closed, m_keys, [keys = m_keys] { keys->setModal(false); });
+    connect(m_keys, &WindowKeys::modalEscape, m_chooser, &CardChooser::Cancel);
     m_keys->bind(KeyCommand::NewWindow, [this] {
         // Made as a page's new window is.
         bool processed = false;
@@ -216,7 +220,9 @@ void FormMain::composeSubsystems(const CardsGlobals &cards)
     });
     m_keys->bind(KeyCommand::Quit, [this] { close(); });
     m_siteZoom->bindKeys(*m_keys);
+    // Esc closes the find field before it stops a load: Esc's actions are tried as bound.
     m_findBar->bindKeys(*m_keys);
+    m_navigation->bindKeys(*m_keys);
 
     m_saving = new PageSaving(*m_windows, m_platform.printing, *this, *m_statusBar, this);
     m_saving->bindKeys(*m_keys);
