@@ -86,7 +86,7 @@ int main(int argc, char *argv[])
     blocker.start();
     // Waits for the lists, as the first request of a page would.
     blocker.blocks(QUrl(QStringLiteral("https://example.com/")), QUrl(QStringLiteral("https://example.com/")),
-                   RequestType::Script, false);
+                   RequestType::Script);
 
     struct Mode
     {
