@@ -36,8 +36,7 @@ void writeOwnFilters()
     QDir().mkpath(folder);
     QFile file(folder + "/filters.txt");
     file.open(QIODevice::WriteOnly);
-    file.write("||localhost^$subdocument,third-party\n127.0.0.1##.holiday-ad\n||localhost/typed.htm\n"
-               "||localhost/stopped.htm$document\n");
+    file.write("||localhost^$subdocument,third-party\n127.0.0.1##.holiday-ad\n/typed.htm\n/stopped.htm$document\n");
 }
 
 void servePages(HttpServer &s)
@@ -187,7 +186,7 @@ void TestAdBlocking::stoppedPageTellsWhy()
     QVERIFY(b.server.requestsFor("/stopped.htm").isEmpty());
     QCOMPARE(b.form().EditUrl->text(), address);
     const QString text = evaluated(b, "document.body.innerText");
-    QVERIFY2(text.contains("||localhost/stopped.htm$document"), qPrintable(text));
+    QVERIFY2(text.contains("/stopped.htm$document"), qPrintable(text));
     QVERIFY2(text.contains(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
                            + "/evergleam/filters.txt"), qPrintable(text));
 
@@ -202,5 +201,5 @@ void TestAdBlocking::stoppedPageTellsWhy()
     QCOMPARE(b.server.requestsFor("/stopped.htm").size(), 1);
 }
 
-QTEST_MAIN(TestAdBlocking)
+EVERGLEAM_ENGINE_TEST_MAIN(TestAdBlocking)
 #include "tst_adblocking.moc"
