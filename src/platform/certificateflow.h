@@ -34,6 +34,7 @@ public:
 signals:
     // The user accepted the certificate: the page is loaded as they asked for it.
     void proceed(const QUrl &url);
+    // The user turned back from the page.
     void turnBack();
 
 private:

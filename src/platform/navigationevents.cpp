@@ -8,6 +8,7 @@
 #include "platform/pagesignin.h"
 #include "platform/pagesleep.h"
 #include "platform/requestaddress.h"
+#include "platform/standinpages.h"
 #include "platform/titlerate.h"
 
 #include <QAction>

@@ -33,6 +33,7 @@ public:
 signals:
     // The user goes on to the stopped page.
     void proceed(const QUrl &url);
+    // The user turned back from the page.
     void turnBack();
 
 private:
