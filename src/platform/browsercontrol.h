@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class QMenu;
 class QPrinter;
 class QWidget;
 
@@ -98,6 +99,9 @@ public:
     virtual bool mustStayAwake() const { return false; }
     // The engine can bring the page back whole after a discard.
     virtual bool mayDiscard() const { return false; }
+    // The switches the user has for the page's site (its ads allowed), as checkable actions
+    // for a menu of the program's outside the page.
+    virtual void addSiteSwitches(QMenu &) {}
 
 signals:
     // A navigation starts; frame navigations carry a non-empty TargetFrameName.

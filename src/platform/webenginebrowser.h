@@ -76,10 +76,13 @@ public:
     void sleep(PageLifecycle state) override;
     bool mustStayAwake() const override;
     bool mayDiscard() const override { return m_sleep->mayDiscard(); }
+    void addSiteSwitches(QMenu &menu) override;
 
 private:
     void onActionTriggered(QWebEnginePage::WebAction action);
     void onLoadFinished(bool ok);
+    void goOnTo(const QUrl &url);
+    void turnBack();
     void showPageMenu(const QPoint &pos);
     void userLoads(const std::function<void()> &load);
     void wire();

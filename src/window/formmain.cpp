@@ -12,6 +12,7 @@
 #include "browser/permissionstore.h"
 #include "browser/sitezoom.h"
 #include "browser/statusbar.h"
+#include "browser/statusbarmenu.h"
 #include "widgets/windowkeys.h"
 #include "cards/cardchooser.h"
 #include "downloads/downloads.h"
@@ -230,6 +231,7 @@ void FormMain::composeSubsystems(const CardsGlobals &cards)
     auto *blocker = new ContentBlocker(ReadBlockingSettings(m_platform.settings), this);
     m_platform.browsers.setContentBlocker(*blocker);
     new AdAllowances(*m_permissions, *blocker, this);
+    new StatusBarMenu(*this, *PicStatusBar, *m_windows);
     connect(blocker, &ContentBlocker::problem, this, &FormMain::SetStatusBarText);
     new PageNotifications(m_platform.browsers, m_platform.notifier, *m_statusBar, *m_windows, this);
     m_clearing = new BrowsingDataClearing(*m_permissions, *m_statusBar, *this, this);
