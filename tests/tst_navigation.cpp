@@ -432,6 +432,11 @@ void TestNavigation::keyCommands_data()
     QTest::newRow("Ctrl+Page Up") << int(Qt::Key_PageUp) << ctrl << KeyCommand::PreviousWindow;
     QTest::newRow("Tab alone moves the focus") << int(Qt::Key_Tab) << none << KeyCommand::None;
     QTest::newRow("Page Down alone scrolls") << int(Qt::Key_PageDown) << none << KeyCommand::None;
+    QTest::newRow("F12") << int(Qt::Key_F12) << none << KeyCommand::InspectPage;
+    QTest::newRow("Ctrl+Shift+I") << int(Qt::Key_I) << ctrlShift << KeyCommand::InspectPage;
+    QTest::newRow("Ctrl+I is the page's (italics)") << int(Qt::Key_I) << ctrl << KeyCommand::None;
+    QTest::newRow("Ctrl+U") << int(Qt::Key_U) << ctrl << KeyCommand::ShowSource;
+    QTest::newRow("Ctrl+Shift+U is not") << int(Qt::Key_U) << ctrlShift << KeyCommand::None;
 }
 
 void TestNavigation::keyCommands()

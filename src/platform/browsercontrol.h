@@ -80,6 +80,10 @@ public:
     // (a PDF document shown in the engine's viewer: the document itself); SaveFinished follows.
     enum class SaveFormat { Pdf, CompleteHtml };
     virtual void saveAs(const QString &filePath, SaveFormat format) = 0;
+    // Opens the engine's inspector for the page in a window of its own, or brings it forward.
+    virtual void inspect() {}
+    // The address that shows the source of the page on screen; empty while there is no page.
+    virtual QString sourceAddress() const { return {}; }
     // The page on screen is a PDF document in the engine's viewer.
     virtual bool showsPdf() const { return false; }
     // Asks the user, over the page, whether site may save more files without being asked;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -17,6 +18,15 @@ struct PageNotification
     QString message;
 };
 
+// How pages' text fields are checked for spelling.
+struct SpellCheck
+{
+    // The languages, as the dictionaries are named ("en-US").
+    QStringList languages;
+    // The user's own words, one a line, which count as spelled right; the page's menu adds to it.
+    QString wordListPath;
+};
+
 // Makes browser instances. Creation can fail (no engine, or no more instances to be had);
 // the caller then gets nullptr and nothing has changed.
 class BrowserEngine
@@ -30,4 +40,7 @@ public:
     virtual void setNotificationPresenter(std::function<void(const PageNotification &)> presenter) = 0;
     // What decides which requests of the pages are blocked; before the first instance.
     virtual void setContentBlocker(ContentBlocker &) {}
+    // How text fields are checked, before the first instance. problem is told, for the status
+    // bar, of a language that has no dictionary and of a word that could not be kept.
+    virtual void setSpellCheck(const SpellCheck &, std::function<void(const QString &)> /*problem*/) {}
 };

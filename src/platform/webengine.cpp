@@ -142,6 +142,7 @@ bool WebEngine::start()
                                          notification->message()});
     });
     m_data.attach(m_profile);
+    m_spelling.attach(*m_profile);
     if (m_blocker) {
         m_blocker->start();
         m_profile->setUrlRequestInterceptor(new RequestInterceptor(*m_blocker, m_profile));

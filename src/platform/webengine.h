@@ -3,6 +3,7 @@
 #include "platform/browserengine.h"
 #include "platform/certificateexceptions.h"
 #include "platform/enginedata.h"
+#include "platform/spellchecking.h"
 
 #include <QList>
 #include <QObject>
@@ -32,6 +33,11 @@ public:
     void setNotificationPresenter(std::function<void(const PageNotification &)> presenter) override;
     void setContentBlocker(ContentBlocker &blocker) override { m_blocker = &blocker; }
     ContentBlocker *contentBlocker() const { return m_blocker; }
+    void setSpellCheck(const SpellCheck &spelling, std::function<void(const QString &)> problem) override
+    {
+        m_spelling.configure(spelling, std::move(problem));
+    }
+    SpellChecking &spelling() { return m_spelling; }
 
     // Null until the first instance has been made.
     QWebEngineProfile *profile() const { return m_profile; }
@@ -76,4 +82,5 @@ private:
     EngineData m_data;
     std::function<void(const PageNotification &)> m_presenter;
     ContentBlocker *m_blocker = nullptr;
+    SpellChecking m_spelling;
 };

@@ -10,6 +10,7 @@
 #include "platform/pageblocking.h"
 #include "platform/pagedialogs.h"
 #include "platform/pagefocus.h"
+#include "platform/pageinspector.h"
 #include "platform/pageloads.h"
 #include "platform/pagepermissions.h"
 #include "platform/pageprinting.h"
@@ -23,6 +24,7 @@
 #include <QAction>
 #include <QAuthenticator>
 #include <QMenu>
+#include <QWebEngineContextMenuRequest>
 #include <QWebEngineFindTextResult>
 #include <QWebEngineView>
 
@@ -49,6 +51,7 @@ WebEngineBrowser::WebEngineBrowser(WebEngine &engine, QWebEngineView *view)
     m_printing = new PagePrinting(*m_page, *m_view, this);
     if (ContentBlocker *blocker = engine.contentBlocker())
         m_blocking = new PageBlocking(m_page, *blocker, *this);
+    m_inspector = new PageInspector(*m_page, *m_view, this);
     wire();
 }
 
@@ -208,11 +211,26 @@ void WebEngineBrowser::showPageMenu(const QPoint &pos)
 {
     QMenu *menu = m_view->createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (const QWebEngineContextMenuRequest *request = m_view->lastContextMenuRequest())
+        m_engine.spelling().addToMenu(*menu, *request);
     menu->addSeparator();
     menu->addAction(tr("Find..."), this, &BrowserControl::FindRequested);
     menu->addAction(tr("Downloads"), this, &BrowserControl::DownloadsRequested);
     addSiteSwitches(*menu);
     menu->popup(m_view->mapToGlobal(pos));
+}
+
+void WebEngineBrowser::inspect()
+{
+    m_inspector->show();
+}
+
+QString WebEngineBrowser::sourceAddress() const
+{
+    const QUrl url = m_page->url();
+    if (url.isEmpty() || url.scheme() == QStringLiteral("view-source"))
+        return url.toString();
+    return QStringLiteral("view-source:") + url.toString();
 }
 
 WebEngineBrowser::Claim WebEngineBrowser::claimDownload(const QUrl &url)

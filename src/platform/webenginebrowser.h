@@ -17,6 +17,7 @@ class NewWindows;
 class PageBlocking;
 class PageDialogs;
 class PageFocus;
+class PageInspector;
 class PagePermissions;
 class PageSignIn;
 class QWebEngineDownloadRequest;
@@ -72,6 +73,8 @@ public:
     void print(QPrinter *printer) override { m_printing->print(printer); }
     void saveAs(const QString &filePath, SaveFormat format) override { m_printing->saveAs(filePath, format); }
     bool showsPdf() const override { return m_printing->showsPdf(); }
+    void inspect() override;
+    QString sourceAddress() const override;
     PageLifecycle lifecycle() const override { return m_sleep->lifecycle(); }
     void sleep(PageLifecycle state) override;
     bool mustStayAwake() const override;
@@ -104,4 +107,5 @@ private:
     PagePermissions *m_permissions;
     PagePrinting *m_printing;
     PageBlocking *m_blocking = nullptr;
+    PageInspector *m_inspector;
 };

@@ -71,6 +71,12 @@ KeyCommand KeyCommandFor(int key, Qt::KeyboardModifiers modifiers)
         return ctrlShift ? KeyCommand::PreviousWindow : KeyCommand::None;
     case Qt::Key_PageUp:
         return ctrl ? KeyCommand::PreviousWindow : KeyCommand::None;
+    case Qt::Key_F12:
+        return none ? KeyCommand::InspectPage : KeyCommand::None;
+    case Qt::Key_I:
+        return ctrlShift ? KeyCommand::InspectPage : KeyCommand::None;
+    case Qt::Key_U:
+        return ctrl ? KeyCommand::ShowSource : KeyCommand::None;
     default:
         return KeyCommand::None;
     }

@@ -29,6 +29,8 @@ enum class KeyCommand {
     SwitchMusic,          // Ctrl+M
     NextWindow,           // Ctrl+Tab, Ctrl+Page Down
     PreviousWindow,       // Ctrl+Shift+Tab, Ctrl+Page Up
+    InspectPage,          // F12, Ctrl+Shift+I
+    ShowSource,           // Ctrl+U
 };
 
 // The command of a key pressed with these modifiers; keypad keys count as the same keys.

@@ -5,6 +5,7 @@
 #include "browser/blockingsettings.h"
 #include "browser/browserwindowset.h"
 #include "browser/browsingdata.h"
+#include "browser/developertools.h"
 #include "browser/findbar.h"
 #include "browser/navigation.h"
 #include "browser/pagenotifications.h"
@@ -227,6 +228,7 @@ void FormMain::composeSubsystems(const CardsGlobals &cards)
 
     m_saving = new PageSaving(*m_windows, m_platform.printing, *this, *m_statusBar, this);
     m_saving->bindKeys(*m_keys);
+    (new DeveloperTools(*m_windows, this))->bindKeys(*m_keys);
     m_permissions = new PermissionStore(m_platform.settings, this);
     auto *blocker = new ContentBlocker(ReadBlockingSettings(m_platform.settings), this);
     m_platform.browsers.setContentBlocker(*blocker);
