@@ -62,19 +62,6 @@ int requestsOf(const Browsing &b, const QList<QByteArray> &paths)
     return count;
 }
 
-// The value of an expression in the page's own world.
-QString evaluated(const Browsing &b, const QString &expression)
-{
-    QString result;
-    bool done = false;
-    b.view()->page()->runJavaScript(expression, [&](const QVariant &value) {
-        result = value.toString();
-        done = true;
-    });
-    QTest::qWaitFor([&] { return done; }, LoadTimeout);
-    return result;
-}
-
 // Switches the site's ads on or off through the page's menu.
 void toggleAds(const Browsing &b, const QString &site)
 {

@@ -17,6 +17,7 @@ class NewWindows;
 class PageBlocking;
 class PageDialogs;
 class PageFocus;
+class PagePasswords;
 class PagePermissions;
 class PageSignIn;
 class QWebEngineDownloadRequest;
@@ -76,6 +77,7 @@ public:
     void sleep(PageLifecycle state) override;
     bool mustStayAwake() const override;
     bool mayDiscard() const override { return m_sleep->mayDiscard(); }
+    void FillAccount(const QString &user, const QString &password) override;
 
 private:
     void onActionTriggered(QWebEnginePage::WebAction action);
@@ -100,5 +102,6 @@ private:
     NewWindows *m_newWindows;
     PagePermissions *m_permissions;
     PagePrinting *m_printing;
+    PagePasswords *m_passwords;
     PageBlocking *m_blocking = nullptr;
 };
