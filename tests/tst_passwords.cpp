@@ -16,9 +16,11 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QWebEnginePage>
@@ -29,18 +31,11 @@ namespace {
 const QString SecretService = QStringLiteral("org.freedesktop.secrets");
 
 // A session bus that starts no service of its own: only what the test starts is on it.
-const QByteArray BusConfig = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:tmpdir=/tmp</listen>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-)";
+const QByteArray BusConfig = "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                             " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                             "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>"
+                             "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                             "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
 
 // The user name field, then the password field, at fixed places.
 QByteArray signInForm(const QByteArray &style = {})
@@ -106,8 +101,8 @@ PasswordVault::Outcome keyringHolds(const SavedAccount &account)
     KeychainVault vault;
     std::optional<PasswordVault::Outcome> outcome;
     vault.read(PasswordKey(account), [&](PasswordVault::Outcome found, const QString &) { outcome = found; });
-    QTest::qWaitFor([&] { return outcome.has_value(); }, LoadTimeout);
-    return outcome.value_or(PasswordVault::Outcome::Failed);
+    return QTest::qWaitFor([&] { return outcome.has_value(); }, LoadTimeout) ? *outcome
+                                                                             : PasswordVault::Outcome::Failed;
 }
 
 } // namespace
@@ -223,8 +218,8 @@ void TestPasswords::accountIndex_data()
                                            << QStringList{"http://b.example"};
     QTest::newRow("not an index") << "[1,2" << QList<SavedAccount>() << QStringList();
     QTest::newRow("entries not whole are left out")
-        << R"({"accounts":[{"origin":"https://a.example"},{"origin":"https://a.example","user":"alice"},7],)"
-           R"("never":["http://b.example",null]})"
+        << "{\"accounts\":[{\"origin\":\"https://a.example\"},{\"origin\":\"https://a.example\",\"user\":"
+           "\"alice\"},7],\"never\":[\"http://b.example\",null]}"
         << QList<SavedAccount>{{"https://a.example", "alice"}} << QStringList{"http://b.example"};
 }
 
@@ -338,6 +333,7 @@ void TestPasswords::savedOfferedFilledAndRemoved()
     QVERIFY(b.focusPage());
     focused.clear();
     b.click(b.inBrowser(50, 22));
+    QTRY_COMPARE_WITH_TIMEOUT(evaluated(b, "document.activeElement.tagName"), QStringLiteral("IFRAME"), LoadTimeout);
     evaluated(b, "document.getElementById('user').focus(); ''");
     QTRY_COMPARE_WITH_TIMEOUT(focused.size(), 1, LoadTimeout);
     QCOMPARE(focused[0][0].toString(), otherSite);

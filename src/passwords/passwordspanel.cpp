@@ -9,6 +9,7 @@
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPointer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
