@@ -39,7 +39,8 @@ int main(int argc, char *argv[])
     DBusNotifier notifier;
     QtDesktopFiles files;
     KeychainVault passwords;
-    Platform platform{engine, messages, clock, random, screen, settings, beep, mci, disk, printing, notifier, files, passwords};
+    Platform platform{engine, messages, clock, random, screen, settings, beep,
+                      mci, disk, printing, notifier, files, passwords};
 
     // Addresses as the program takes them, already whole.
     QList<QUrl> addresses;

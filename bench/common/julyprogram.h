@@ -44,7 +44,8 @@ struct JulyProgramWith
     DBusNotifier notifier;
     QtDesktopFiles files;
     KeychainVault passwords;
-    Platform platform{engine, messages, clock, random, screen, settings, beep, mci, disk, printing, notifier, files, passwords};
+    Platform platform{engine, messages, clock, random, screen, settings, beep,
+                      mci, disk, printing, notifier, files, passwords};
     // Declared after the engine, so the browser views are gone before their profile.
     Startup startup{platform};
 };

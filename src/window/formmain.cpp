@@ -231,8 +231,8 @@ void FormMain::composeSubsystems(const CardsGlobals &cards)
     connect(m_downloads, &Downloads::statusText, this, &FormMain::SetStatusBarText);
     (new DownloadsPanel(*m_downloads, m_platform.files, this))->bindKeys(*m_keys);
     m_keys->bind(KeyCommand::ClearBrowsingData, [clearing = m_clearing] { clearing->openDialog(); });
-    m_passwords = new Passwords(m_platform.passwords, *this, *m_keys, [this](const QString &text) { SetStatusBarText(text); },
-                                this);
+    m_passwords = new Passwords(m_platform.passwords, *this, *m_keys,
+                                [this](const QString &text) { SetStatusBarText(text); }, this);
     connect(m_clearing, &BrowsingDataClearing::passwordsRequested, m_passwords, &Passwords::openPanel);
 
     m_access = new AccessibleControls(

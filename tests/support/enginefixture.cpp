@@ -40,7 +40,8 @@ Browsing::Browsing(const std::function<void(HttpServer &)> &pages, const QString
         qputenv("XDG_DATA_HOME", dataHome.toLocal8Bit());
     engine = std::make_unique<WebEngine>(GetWindowsDir() + QStringLiteral("engine/"));
     platform = std::make_unique<Platform>(
-        Platform{*engine, messages, clock, random, screen, settings, beep, mci, disk, printing, notifier, files, passwords});
+        Platform{*engine, messages, clock, random, screen, settings, beep,
+                 mci, disk, printing, notifier, files, passwords});
     server.start(port);
     server.setHtml("/products/evergleambrowser/startup-10.htm", cornerPage("Start", "<p>Welcome</p>"));
     pages(server);
