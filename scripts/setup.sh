@@ -4,9 +4,12 @@
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${EVERGLEAM_BUILD_DIR:-$ROOT/build}"
 
+# The ad and tracker filter lists are the two list files of Debian's uBlock Origin package
+# (only recommended Chromium, which --no-install-recommends leaves out); the public suffix list
+# tells one site from another.
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgl-dev
                 qt6-base-dev qt6-declarative-dev qt6-webengine-dev qt6-svg-dev fonts-comic-neue
-                libfluidsynth-dev libasound2-dev timgm6mb-soundfont libqt6sql6-sqlite
+                libfluidsynth-dev libasound2-dev libxcb1-dev timgm6mb-soundfont libqt6sql6-sqlite
                 libpsl-dev publicsuffix webext-ublock-origin-chromium
                 qt6-webchannel-dev qtkeychain-qt6-dev libqt6keychain1)
 # The song test renders every song with FluidSynth's own command-line player. The desktop tests
@@ -18,9 +21,6 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgl-dev
 # gnome-keyring of its own, on a session bus of its own.
 TEST_PACKAGES=(fluidsynth xvfb xdotool desktop-file-utils appstream openssl poppler-utils
                dbus-daemon at-spi2-core orca gnome-keyring)
-# The ad and tracker filter lists are the two list files of Debian's uBlock Origin package
-# (only recommended Chromium, which --no-install-recommends leaves out); the public suffix list
-# tells one site from another.
 # CPack finds the package's dependencies with dpkg-shlibdeps, which needs file; lintian checks
 # the package it makes.
 PACKAGE_PACKAGES=(dpkg-dev file lintian)

@@ -18,6 +18,9 @@ pid=
 cleanup() {
     local i
     [[ -z $pid ]] || stop_tree "$pid"
+    # Orca answers SIGTERM by waiting on its helpers, and the cleanup would wait on it; it keeps
+    # nothing of the benchmark's.
+    [[ -z ${screen_reader_pid:-} ]] || kill -KILL "$screen_reader_pid" 2>/dev/null || true
     # Last started first: the display goes after its clients.
     for ((i = ${#cleanup_pids[@]} - 1; i >= 0; --i)); do
         kill "${cleanup_pids[i]}" 2>/dev/null || true
@@ -30,7 +33,7 @@ trap cleanup EXIT
 # Copies of the built programs, so that a rebuild while the benchmark runs changes nothing.
 bin=$work/bin
 mkdir -p "$bin"
-for program in src/evergleam bench/bench_minimal_browser bench/bench_memory_minimal bench/bench_memory_shell \
+for program in src/evergleam src/evergleam-launcher bench/bench_minimal_browser bench/bench_memory_minimal bench/bench_memory_shell \
                bench/bench_lights bench/bench_cards bench/bench_snow_shell; do
     cp "$build_dir/$program" "$bin/" || { echo "build the tree first (cmake --build $build_dir)" >&2; exit 1; }
 done
@@ -70,6 +73,7 @@ start_screen_reader() {
     printf 'import orca.debug\nif orca.debug.debugFile:\n    orca.debug.debugFile.reconfigure(line_buffering=True)\n' \
         >"$work/orca/orca-customizations.py"
     orca --user-prefs "$work/orca" --debug-file "$work/orca.log" >"$work/orca.out" 2>&1 &
+    screen_reader_pid=$!
     cleanup_pids+=($!)
     wait_for_line "$work/orca.log" 'Startup complete' 60 || { echo "Orca did not start" >&2; exit 1; }
 }

@@ -1,7 +1,7 @@
 #include "passwords/passwordspanel.h"
 
-#include "browser/keycommands.h"
-#include "browser/windowkeys.h"
+#include "widgets/keycommands.h"
+#include "widgets/windowkeys.h"
 #include "passwords/passwordstore.h"
 #include "widgets/festivebutton.h"
 #include "widgets/festivepanel.h"

@@ -3,6 +3,7 @@
 #include "platform/download.h"
 #include "platform/pagefeatures.h"
 #include "platform/pagelifecycle.h"
+#include "platform/rendererend.h"
 #include "platform/submittedpassword.h"
 
 #include <QByteArray>
@@ -12,6 +13,7 @@
 
 #include <functional>
 
+class QMenu;
 class QPrinter;
 class QWidget;
 
@@ -105,6 +107,9 @@ public:
         Q_UNUSED(user);
         Q_UNUSED(password);
     }
+    // The switches the user has for the page's site (its ads allowed), as checkable actions
+    // for a menu of the program's outside the page.
+    virtual void addSiteSwitches(QMenu &) {}
 
 signals:
     // A navigation starts; frame navigations carry a non-empty TargetFrameName.
@@ -152,6 +157,8 @@ signals:
     void PermissionChosen(const QString &origin, PageFeatures features, bool allowed);
     // A sleeping page woke while hidden: a page of another window turned to it.
     void Woke();
+    // The page's renderer process ended under it; the page is gone until it is loaded again.
+    void RendererEnded(const RendererEnd &end);
     // The page has loaded with so many of its requests blocked by the filters.
     void RequestsBlocked(int count);
     // A form of the page was sent with a password typed into it.

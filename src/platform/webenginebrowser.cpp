@@ -21,6 +21,7 @@
 #include "platform/requestaddress.h"
 #include "platform/webengine.h"
 
+#include <QAction>
 #include <QAuthenticator>
 #include <QMenu>
 #include <QWebEngineFindTextResult>
@@ -71,7 +72,7 @@ void WebEngineBrowser::wire()
     // Done, as after any page that finishes.
     connect(m_sleep, &PageSleep::wakeEnded, this, [this] { emit StatusTextChange(tr("Done")); });
     connect(m_recovery, &RendererRecovery::navigationsCut, m_navigation, &NavigationEvents::endAll);
-    connect(m_recovery, &RendererRecovery::StatusTextChange, this, &BrowserControl::StatusTextChange);
+    connect(m_recovery, &RendererRecovery::rendererEnded, this, &BrowserControl::RendererEnded);
     connect(m_newWindows, &NewWindows::NewWindow, this, &BrowserControl::NewWindow);
     connect(m_newWindows, &NewWindows::StatusTextChange, this, &BrowserControl::StatusTextChange);
     connect(m_downloads, &DownloadClaims::DownloadRequested, this, &BrowserControl::DownloadRequested);
@@ -107,15 +108,14 @@ void WebEngineBrowser::wire()
     connect(m_dialogs, &PageDialogs::openChanged, m_watch, &RendererWatch::setPaused);
 
     connect(m_page, &BrowserPage::programLinkFollowed, m_certificates, &CertificateFlow::onProgramLink);
-    connect(m_certificates, &CertificateFlow::proceed, this, [this](const QUrl &url) {
-        userLoads([this, url] {
-            m_navigation->expect(NavigationRequest{url.toString()});
-            m_page->load(url);
-        });
-    });
-    connect(m_certificates, &CertificateFlow::goBack, this, &WebEngineBrowser::GoBack);
-    connect(m_certificates, &CertificateFlow::leaveForBlank, this,
-            [this] { userLoads([this] { m_page->load(QUrl(QStringLiteral("about:blank"))); }); });
+    connect(m_certificates, &CertificateFlow::proceed, this, &WebEngineBrowser::goOnTo);
+    connect(m_certificates, &CertificateFlow::turnBack, this, &WebEngineBrowser::turnBack);
+    if (m_blocking) {
+        m_navigation->addStandIns(*m_blocking);
+        connect(m_page, &BrowserPage::programLinkFollowed, m_blocking, &PageBlocking::onProgramLink);
+        connect(m_blocking, &PageBlocking::proceed, this, &WebEngineBrowser::goOnTo);
+        connect(m_blocking, &PageBlocking::turnBack, this, &WebEngineBrowser::turnBack);
+    }
 
     connect(m_page, &QWebEnginePage::findTextFinished, this, [this](const QWebEngineFindTextResult &result) {
         emit FindResult(result.activeMatch(), result.numberOfMatches());
@@ -182,6 +182,32 @@ void WebEngineBrowser::onLoadFinished(bool ok)
     m_recovery->loadsEnded();
 }
 
+// The user goes on from the program's page in place of the one asked for, as if they had
+// typed its address.
+void WebEngineBrowser::goOnTo(const QUrl &url)
+{
+    userLoads([this, url] {
+        m_navigation->expect(NavigationRequest{url.toString()});
+        m_page->load(url);
+    });
+}
+
+// Away from the program's page in place of the one asked for: to the page before, or with
+// none, to an empty one.
+void WebEngineBrowser::turnBack()
+{
+    if (m_page->action(QWebEnginePage::Back)->isEnabled())
+        GoBack();
+    else
+        userLoads([this] { m_page->load(QUrl(QStringLiteral("about:blank"))); });
+}
+
+void WebEngineBrowser::addSiteSwitches(QMenu &menu)
+{
+    if (m_blocking)
+        m_blocking->addToMenu(&menu);
+}
+
 void WebEngineBrowser::showPageMenu(const QPoint &pos)
 {
     QMenu *menu = m_view->createStandardContextMenu();
@@ -189,8 +215,7 @@ void WebEngineBrowser::showPageMenu(const QPoint &pos)
     menu->addSeparator();
     menu->addAction(tr("Find..."), this, &BrowserControl::FindRequested);
     menu->addAction(tr("Downloads"), this, &BrowserControl::DownloadsRequested);
-    if (m_blocking)
-        m_blocking->addToMenu(menu);
+    addSiteSwitches(*menu);
     menu->popup(m_view->mapToGlobal(pos));
 }
 

@@ -78,10 +78,13 @@ public:
     bool mustStayAwake() const override;
     bool mayDiscard() const override { return m_sleep->mayDiscard(); }
     void FillAccount(const QString &user, const QString &password) override;
+    void addSiteSwitches(QMenu &menu) override;
 
 private:
     void onActionTriggered(QWebEnginePage::WebAction action);
     void onLoadFinished(bool ok);
+    void goOnTo(const QUrl &url);
+    void turnBack();
     void showPageMenu(const QPoint &pos);
     void userLoads(const std::function<void()> &load);
     void wire();
