@@ -65,19 +65,6 @@ int requestsOf(const Browsing &b, const QList<QByteArray> &paths)
     return count;
 }
 
-// The value of an expression in the page's own world.
-QString evaluated(const Browsing &b, const QString &expression)
-{
-    QString result;
-    bool done = false;
-    b.view()->page()->runJavaScript(expression, [&](const QVariant &value) {
-        result = value.toString();
-        done = true;
-    });
-    QTest::qWaitFor([&] { return done; }, LoadTimeout);
-    return result;
-}
-
 // The site's switch in a menu.
 QAction *allowAds(const QMenu &menu, const QString &site)
 {

@@ -415,6 +415,7 @@ void TestNavigation::keyCommands_data()
     QTest::newRow("Ctrl+Alt+Q is not") << int(Qt::Key_Q) << (Qt::ControlModifier | Qt::AltModifier)
                                        << KeyCommand::None;
     QTest::newRow("Ctrl+P") << int(Qt::Key_P) << ctrl << KeyCommand::Print;
+    QTest::newRow("Ctrl+Shift+P") << int(Qt::Key_P) << ctrlShift << KeyCommand::ShowPasswords;
     QTest::newRow("P alone is typed") << int(Qt::Key_P) << none << KeyCommand::None;
     QTest::newRow("Ctrl+S") << int(Qt::Key_S) << ctrl << KeyCommand::SavePage;
     QTest::newRow("Ctrl+Shift+S") << int(Qt::Key_S) << ctrlShift << KeyCommand::SaveAsPdf;

@@ -4,6 +4,7 @@
 #include "platform/pagefeatures.h"
 #include "platform/pagelifecycle.h"
 #include "platform/rendererend.h"
+#include "platform/submittedpassword.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -103,6 +104,13 @@ public:
     virtual bool mustStayAwake() const { return false; }
     // The engine can bring the page back whole after a discard.
     virtual bool mayDiscard() const { return false; }
+    // Fills the account the user picked into the user name field last offered it, and its
+    // password field, if both are still there to be seen.
+    virtual void FillAccount(const QString &user, const QString &password)
+    {
+        Q_UNUSED(user);
+        Q_UNUSED(password);
+    }
     // The switches the user has for the page's site (its ads allowed), as checkable actions
     // for a menu of the program's outside the page.
     virtual void addSiteSwitches(QMenu &) {}
@@ -157,4 +165,9 @@ signals:
     void RendererEnded(const RendererEnd &end);
     // The page has loaded with so many of its requests blocked by the filters.
     void RequestsBlocked(int count);
+    // A form of the page was sent with a password typed into it.
+    void PasswordSubmitted(const SubmittedPassword &form);
+    // A user name field that goes with a password field took the focus, in a frame of
+    // frameOrigin on a page of pageOrigin; field is where it is on the screen.
+    void AccountFieldFocused(const QString &pageOrigin, const QString &frameOrigin, const QRect &field);
 };

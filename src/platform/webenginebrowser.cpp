@@ -12,6 +12,7 @@
 #include "platform/pagefocus.h"
 #include "platform/pageinspector.h"
 #include "platform/pageloads.h"
+#include "platform/pagepasswords.h"
 #include "platform/pagepermissions.h"
 #include "platform/pageprinting.h"
 #include "platform/pagesignin.h"
@@ -49,6 +50,7 @@ WebEngineBrowser::WebEngineBrowser(WebEngine &engine, QWebEngineView *view)
     m_newWindows = new NewWindows(engine, *m_page, *m_pageView, *m_navigation, this);
     m_permissions = new PagePermissions(*m_page, m_view, this);
     m_printing = new PagePrinting(*m_page, *m_view, this);
+    m_passwords = new PagePasswords(*m_page, *m_view, this);
     if (ContentBlocker *blocker = engine.contentBlocker())
         m_blocking = new PageBlocking(m_page, *blocker, *this);
     m_inspector = new PageInspector(*m_page, *m_view, this);
@@ -86,6 +88,8 @@ void WebEngineBrowser::wire()
     connect(m_printing, &PagePrinting::SaveFinished, this, &BrowserControl::SaveFinished);
     connect(m_navigation, &NavigationEvents::PageFailed, this, &BrowserControl::PageFailed);
     connect(m_focus, &PageFocus::promptShown, this, &BrowserControl::PromptShown);
+    connect(m_passwords, &PagePasswords::PasswordSubmitted, this, &BrowserControl::PasswordSubmitted);
+    connect(m_passwords, &PagePasswords::AccountFieldFocused, this, &BrowserControl::AccountFieldFocused);
 
     connect(m_page, &BrowserPage::actionTriggered, this, &WebEngineBrowser::onActionTriggered);
     connect(m_page, &QWebEnginePage::loadFinished, this, &WebEngineBrowser::onLoadFinished);
@@ -319,6 +323,11 @@ void WebEngineBrowser::setVisible(bool visible)
     if (visible)
         m_sleep->wake();
     m_pageView->setVisible(visible);
+}
+
+void WebEngineBrowser::FillAccount(const QString &user, const QString &password)
+{
+    m_passwords->fill(user, password);
 }
 
 void WebEngineBrowser::FindText(const QString &text, bool backward)

@@ -18,6 +18,7 @@ class PageBlocking;
 class PageDialogs;
 class PageFocus;
 class PageInspector;
+class PagePasswords;
 class PagePermissions;
 class PageSignIn;
 class QWebEngineDownloadRequest;
@@ -79,6 +80,7 @@ public:
     void sleep(PageLifecycle state) override;
     bool mustStayAwake() const override;
     bool mayDiscard() const override { return m_sleep->mayDiscard(); }
+    void FillAccount(const QString &user, const QString &password) override;
     void addSiteSwitches(QMenu &menu) override;
 
 private:
@@ -106,6 +108,7 @@ private:
     NewWindows *m_newWindows;
     PagePermissions *m_permissions;
     PagePrinting *m_printing;
+    PagePasswords *m_passwords;
     PageBlocking *m_blocking = nullptr;
     PageInspector *m_inspector;
 };

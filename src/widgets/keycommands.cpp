@@ -49,7 +49,9 @@ KeyCommand KeyCommandFor(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_Q:
         return ctrl ? KeyCommand::Quit : KeyCommand::None;
     case Qt::Key_P:
-        return ctrl ? KeyCommand::Print : KeyCommand::None;
+        if (ctrl)
+            return KeyCommand::Print;
+        return ctrlShift ? KeyCommand::ShowPasswords : KeyCommand::None;
     case Qt::Key_S:
         if (ctrl)
             return KeyCommand::SavePage;

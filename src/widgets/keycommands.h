@@ -22,6 +22,7 @@ enum class KeyCommand {
     SavePage,             // Ctrl+S
     SaveAsPdf,            // Ctrl+Shift+S
     ClearBrowsingData,    // Ctrl+Shift+Delete
+    ShowPasswords,        // Ctrl+Shift+P
     ShowDownloads,        // Ctrl+J
     FocusHistory,         // Ctrl+H
     FocusCards,           // Ctrl+B

@@ -26,6 +26,7 @@
 #include "lights/bulbpointer.h"
 #include "music/musicbox.h"
 #include "music/songfolder.h"
+#include "passwords/passwords.h"
 #include "platform/browsercontrol.h"
 #include "platform/browserengine.h"
 #include "platform/platform.h"
@@ -244,6 +245,9 @@ void FormMain::composeSubsystems(const CardsGlobals &cards)
     connect(m_downloads, &Downloads::statusText, this, &FormMain::SetStatusBarText);
     (new DownloadsPanel(*m_downloads, m_platform.files, this))->bindKeys(*m_keys);
     m_keys->bind(KeyCommand::ClearBrowsingData, [clearing = m_clearing] { clearing->openDialog(); });
+    m_passwords = new Passwords(m_platform.passwords, *this, *m_keys,
+                                [this](const QString &text) { SetStatusBarText(text); }, this);
+    connect(m_clearing, &BrowsingDataClearing::passwordsRequested, m_passwords, &Passwords::openPanel);
 
     m_access = new AccessibleControls(
         AccessibleControls::Controls{*this, *m_lights, *m_buttons, *ImgRadio, *ImgVersion, RegionBulbs, ImgCard,
@@ -272,6 +276,7 @@ void FormMain::wireBrowser(qint16 index, BrowserControl *browser)
     connect(browser, &BrowserControl::PermissionRequested, m_permissions, &PermissionStore::answer);
     connect(browser, &BrowserControl::PermissionChosen, m_permissions, &PermissionStore::remember);
     m_downloads->watch(browser);
+    m_passwords->watch(browser);
 }
 
 ImageControl *FormMain::loadCardImage()
