@@ -2,10 +2,10 @@
 
 #include "browser/browserwindowset.h"
 #include "browser/navigationbuttons.h"
+#include "browser/privatewindows.h"
 #include "lights/bulbring.h"
 #include "platform/browsercontrol.h"
 #include "platform/randomsource.h"
-#include "platform/appnames.h"
 #include "widgets/lightcontrol.h"
 
 #include <QLineEdit>
@@ -165,13 +165,19 @@ void Navigation::TitleChange(qint16 index, const QString &text)
 {
     if (!isCurrent(index))
         return;
-    m_controls.FormMain.setWindowTitle(text + QStringLiteral(" - ") + AppTitle);
     BrowserWindow &w = m_windows.gBrowserWindows(index);
+    m_controls.FormMain.setWindowTitle(WindowCaption(text, w.isPrivate()));
     // Before the window's first navigation there is no bulb for the title to go to.
     if (w.LastBulb != 0) {
         w.Bulb(w.LastBulb).Title = text;
         emit bulbTitled(w.LastBulb);
     }
+}
+
+void Navigation::ShowCaption()
+{
+    const BrowserWindow &w = m_windows.gBrowserWindows(m_windows.gCurBrowser());
+    m_controls.FormMain.setWindowTitle(WindowCaption(m_windows.currentBrowser()->title(), w.isPrivate()));
 }
 
 void Navigation::AddressChange(qint16 index, const QString &url, bool startedByUser)

@@ -22,6 +22,8 @@ bool VisitRecorder::IsKept(const QString &url)
 
 void VisitRecorder::watch(qint16 index, BrowserControl *browser)
 {
+    if (m_windows.gBrowserWindows(index).isPrivate())
+        return;
     connect(browser, &BrowserControl::BeforeNavigate, this,
             [this, index](const NavigationRequest &request) { navigationStarted(index, request); });
     connect(browser, &BrowserControl::PageLoaded, this,
@@ -32,6 +34,8 @@ void VisitRecorder::watch(qint16 index, BrowserControl *browser)
 
 void VisitRecorder::addressEntered()
 {
+    if (m_windows.gBrowserWindows(m_windows.gCurBrowser()).isPrivate())
+        return;
     m_typed.insert(m_windows.gCurBrowser());
 }
 
