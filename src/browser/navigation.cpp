@@ -166,7 +166,8 @@ void Navigation::TitleChange(qint16 index, const QString &text)
     if (!isCurrent(index))
         return;
     BrowserWindow &w = m_windows.gBrowserWindows(index);
-    m_controls.FormMain.setWindowTitle(WindowCaption(text, w.isPrivate()));
+    m_captionPrivate = w.isPrivate();
+    m_controls.FormMain.setWindowTitle(WindowCaption(text, m_captionPrivate));
     // Before the window's first navigation there is no bulb for the title to go to.
     if (w.LastBulb != 0) {
         w.Bulb(w.LastBulb).Title = text;
@@ -176,8 +177,14 @@ void Navigation::TitleChange(qint16 index, const QString &text)
 
 void Navigation::ShowCaption()
 {
-    const BrowserWindow &w = m_windows.gBrowserWindows(m_windows.gCurBrowser());
-    m_controls.FormMain.setWindowTitle(WindowCaption(m_windows.currentBrowser()->title(), w.isPrivate()));
+    // Between windows of one kind the caption waits for the new window's title. Between a
+    // private and a normal window it changes at once: "Private" is to be seen exactly while a
+    // private window is current, and a private page's title is not to stay over a normal one.
+    const bool privateWindow = m_windows.gBrowserWindows(m_windows.gCurBrowser()).isPrivate();
+    if (privateWindow == m_captionPrivate)
+        return;
+    m_captionPrivate = privateWindow;
+    m_controls.FormMain.setWindowTitle(WindowCaption(m_windows.currentBrowser()->title(), privateWindow));
 }
 
 void Navigation::AddressChange(qint16 index, const QString &url, bool startedByUser)
