@@ -179,7 +179,10 @@ void TestBulbDrawing::drawBulb()
     shell.navigating(1, "http://b.test/");
     QCOMPARE(BulbCells::shown(form, position), cell | 1); // recorded lit
 
-    shell.record(1).Bulb(position).State = lit ? BulbLink::Lit : BulbLink::Dark;
+    // Every bulb is still pending: one blink turns them all dark.
+    if (!lit)
+        shell.navigation().flashPending(1);
+    QCOMPARE(shell.record(1).Bulb(position).State, lit ? BulbLink::Lit : BulbLink::Dark);
     form.bulbPainter().DrawBulb(position);
     QCOMPARE(BulbCells::shown(form, position), cell);
     if (position < ring.gBulbCount)
@@ -200,10 +203,11 @@ void TestBulbDrawing::drawingAgainGivesTheSamePicture()
     const QImage once = form.RegionBulbs[0]->surface();
     painter.DrawBulb(2);
     QCOMPARE(form.RegionBulbs[0]->surface(), once);
-    shell.record(1).Bulb(2).State = BulbLink::Dark;
+    // The three bulbs are pending: a blink darkens them, the next lights them again.
+    shell.navigation().flashPending(1);
     painter.DrawBulb(2);
     QVERIFY(form.RegionBulbs[0]->surface() != once);
-    shell.record(1).Bulb(2).State = BulbLink::Lit;
+    shell.navigation().flashPending(1);
     painter.DrawBulb(2);
     QCOMPARE(form.RegionBulbs[0]->surface(), once);
 }
@@ -251,7 +255,7 @@ void TestBulbDrawing::refreshesOnlyTheCell()
     QCOMPARE(recorder.painted.size(), 2);
     const BulbRing &ring = form.bulbRing();
     QCOMPARE(recorder.painted.value(form.RegionBulbs[0]), QRegion(32, 0, 16, 16));
-    QCOMPARE(recorder.painted.value(form.RegionBulbs[1]), QRegion(QRect(ring.BulbCellOrigin(1, 50), QSize(16, 16))));
+    QCOMPARE(recorder.painted.value(form.RegionBulbs[1]), QRegion(QRect(BulbCellOrigin(ring, 1, 50), QSize(16, 16))));
 }
 
 // A work area too small for a single bulb: navigations, completions, titles, ticks, window

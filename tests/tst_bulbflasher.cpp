@@ -167,8 +167,9 @@ void TestBulbFlasher::backgroundWindowWaits()
     shell.windows().CreateBrowserWindow();
     shell.browser(2)->busy = true;
     shell.navigating(2, "http://two.test/");
+    // Window 2 blinked once before its second navigation: bulb 1 dark, bulb 2 lit.
+    shell.navigation().flashPending(2);
     shell.navigating(2, "http://two.test/b");
-    shell.record(2).Bulb(1).State = BulbLink::Dark;
     play(shell, {"tick"});
     QCOMPARE(lamps(shell, 3), "D..");
     QCOMPARE(shell.record(2).Bulb(1).State, BulbLink::Dark);
@@ -190,7 +191,8 @@ void TestBulbFlasher::backgroundBusyPeriodEnds()
     play(shell, {"nav http://one.test/", "tick"});
     shell.windows().CreateBrowserWindow();
     shell.navigating(2, "http://two.test/");
-    shell.record(2).Bulb(1).State = BulbLink::Dark;
+    shell.navigation().flashPending(2);
+    QCOMPARE(shell.record(2).Bulb(1).State, BulbLink::Dark);
     emit shell.browser(2)->NavigateComplete("https://two.test/");
     emit shell.browser(2)->ProgressChange(BrowserControl::ProgressFinished, 100);
     QCOMPARE(shell.record(2).PendingBulbs.count(), 0);
@@ -232,7 +234,7 @@ void TestBulbFlasher::tickRepaintsOnlyThePendingBulbs()
     QTRY_VERIFY(!recorder.painted.isEmpty());
     QCOMPARE(recorder.painted.size(), 2);
     QCOMPARE(recorder.painted.value(form.RegionBulbs[0]), QRegion(16, 0, 16, 16));
-    const QPoint loading = form.bulbRing().BulbCellOrigin(1, 42);
+    const QPoint loading = BulbCellOrigin(form.bulbRing(), 1, 42);
     QCOMPARE(recorder.painted.value(form.RegionBulbs[1]), QRegion(QRect(loading, QSize(16, 16))));
 }
 

@@ -100,7 +100,7 @@ void TestBulbRing::hitTest()
     QFETCH(float, x);
     QFETCH(float, y);
     QFETCH(int, position);
-    QCOMPARE(PlaceBulbStrips(Area).ring.RegionXYToBulbIndex(qint16(region), x, y), position);
+    QCOMPARE(RegionXYToBulbIndex(PlaceBulbStrips(Area).ring, qint16(region), x, y), position);
 }
 
 // Every pixel of every position's cell, in the strip of that position, hits that position; the
@@ -112,20 +112,20 @@ void TestBulbRing::everyCellHitsItsOwnPosition()
     std::array<QRegion, 4> covered;
     for (qint16 k = 1; k <= ring.gBulbCount; ++k) {
         const qint16 r = ring.BulbRegion(k);
-        const QRect cell(ring.BulbCellOrigin(r, k), QSize(BulbSize, BulbSize));
+        const QRect cell(BulbCellOrigin(ring, r, k), QSize(BulbSize, BulbSize));
         QVERIFY2(QRect(QPoint(0, 0), strips.RegionBulbs[r].size()).contains(cell), qPrintable(QString::number(k)));
         QVERIFY2(!covered[r].intersects(cell), qPrintable(QString::number(k)));
         covered[r] += cell;
         for (int y = cell.top(); y <= cell.bottom(); ++y) {
             for (int x = cell.left(); x <= cell.right(); ++x)
-                QCOMPARE(ring.RegionXYToBulbIndex(r, float(x), float(y)), k);
+                QCOMPARE(RegionXYToBulbIndex(ring, r, float(x), float(y)), k);
         }
     }
     for (int r = 0; r < 4; ++r)
         QCOMPARE(covered[r], QRegion(QRect(QPoint(0, 0), strips.RegionBulbs[r].size())));
-    QCOMPARE(ring.BulbCellOrigin(0, 1), QPoint(0, 0));
-    QCOMPARE(ring.BulbCellOrigin(2, 107), QPoint(0, 0));
-    QCOMPARE(ring.BulbCellOrigin(3, 136), QPoint(0, 0));
+    QCOMPARE(BulbCellOrigin(ring, 0, 1), QPoint(0, 0));
+    QCOMPARE(BulbCellOrigin(ring, 2, 107), QPoint(0, 0));
+    QCOMPARE(BulbCellOrigin(ring, 3, 136), QPoint(0, 0));
 }
 
 void TestBulbRing::wrap_data()

@@ -110,7 +110,7 @@ void TestLayout::centering()
 
 void TestLayout::ringSize()
 {
-    const BulbRing ring = BulbRing::ForBrowserArea(624, 464);
+    const BulbRing ring = RingForBrowserArea(624, 464);
     QCOMPARE(ring.gBulbsAcross, 39);
     QCOMPARE(ring.gBulbsDown, 29);
     QCOMPARE(ring.gLastRightBulb, 68);

@@ -112,7 +112,7 @@ void TestWindowRestore::windowsComeBackAsTheyWere()
 
     QTemporaryDir after;
     SessionFixture f(after.path());
-    f.session->restore(state, f.form->bulbRing(), 0);
+    f.session->restore(state, 0);
     QCOMPARE(f.windows().gWindowSlots(), 2);
     QCOMPARE(f.windows().gCurBrowser(), 2);
     QCOMPARE(f.form->ListBrowsers->currentItem()->text(), QStringLiteral("2"));
@@ -134,7 +134,7 @@ void TestWindowRestore::backgroundWindowLoadsWhenSelected()
     const WindowState state = browsedState(dir.path());
     QTemporaryDir after;
     SessionFixture f(after.path());
-    f.session->restore(state, f.form->bulbRing(), 0);
+    f.session->restore(state, 0);
     f.windows().SelectBrowserWindow(1);
     QCOMPARE(f.navigations(1), QStringList{"Navigate https://one.test/c"});
     f.windows().SelectBrowserWindow(2);
@@ -151,7 +151,7 @@ void TestWindowRestore::backgroundWindowIsMadeWhenSelected()
     state.current = 1;
     QTemporaryDir after;
     SessionFixture f(after.path());
-    f.session->restore(state, f.form->bulbRing(), 0);
+    f.session->restore(state, 0);
     QCOMPARE(f.windows().gWindowSlots(), 2);
     QCOMPARE(f.windows().Browser(2), nullptr);
     QCOMPARE(f.platform.browsers.created.size(), 1);
@@ -176,7 +176,7 @@ void TestWindowRestore::broughtBackPageIsNoNavigation()
     const WindowState state = browsedState(dir.path());
     QTemporaryDir after;
     SessionFixture f(after.path());
-    f.session->restore(state, f.form->bulbRing(), 0);
+    f.session->restore(state, 0);
     const BrowserWindow &two = f.windows().gBrowserWindows(2);
     emit f.browser(2)->BeforeNavigate(NavigationRequest{QStringLiteral("https://two.test/a")});
     QCOMPARE(two.LastBulb, 1);
@@ -237,7 +237,7 @@ void TestWindowRestore::restoredAddressesAreChecked()
     state.windows[0].address = address;
     QTemporaryDir after;
     SessionFixture f(after.path());
-    const QList<qint16> blank = f.session->restore(state, f.form->bulbRing(), 0);
+    const QList<qint16> blank = f.session->restore(state, 0);
     QCOMPARE(f.form->EditUrl->text(), opened ? address : QString());
     f.windows().SelectBrowserWindow(1);
 
@@ -268,7 +268,7 @@ void TestWindowRestore::startIsCountedBeforeTheRestore()
         if (!onDisk)
             onDisk = ReadWindowState(path);
     });
-    f.session->restore(state, f.form->bulbRing(), 1);
+    f.session->restore(state, 1);
     QVERIFY(onDisk);
     QVERIFY(onDisk->restored);
     QVERIFY(!onDisk->clean);

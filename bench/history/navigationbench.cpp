@@ -9,7 +9,7 @@
 #include "fakeplatform.h"
 #include "history/historythread.h"
 #include "history/windowsession.h"
-#include "lights/bulbring.h"
+#include "browser/historyring.h"
 #include "platform/appnames.h"
 #include "platform/browsercontrol.h"
 #include "window/formmain.h"

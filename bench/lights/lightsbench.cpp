@@ -62,27 +62,26 @@ void print(const char *what, const Figures &f)
     std::printf("  %-34s median %.4f ms  fastest %.4f  90%% %.4f\n", what, f.median, f.fastest, f.slowest10);
 }
 
-// Every position of a window's ring recorded, one in three dark, colours taking turns.
+// Every position of a window's ring recorded as a restore brings it back, colours taking turns.
 void fillRing(FormMain &form, qint16 index)
 {
-    BrowserWindow &w = form.browserWindows().gBrowserWindows(index);
-    for (qint16 k = 1; k <= form.bulbRing().gBulbCount; ++k) {
-        BulbLink &link = w.Bulb(k);
-        link.InUse = true;
-        link.URL = QStringLiteral("http://bench.test/%1/%2").arg(index).arg(k);
-        link.Color = qint16(1 + k % 5);
-        link.Side = form.bulbRing().BulbRegion(k);
-        link.State = k % 3 ? BulbLink::Lit : BulbLink::Dark;
-    }
-    w.LastBulb = form.bulbRing().gBulbCount;
+    QList<RestoredBulb> bulbs;
+    const qint16 count = form.bulbRing().gBulbCount;
+    for (qint16 k = 1; k <= count; ++k)
+        bulbs.append(RestoredBulb{k, QStringLiteral("http://bench.test/%1/%2").arg(index).arg(k), QString(),
+                                  qint16(1 + k % 5)});
+    form.browserWindows().restoreRecord(index, bulbs, count, QString());
 }
 
+// PendingBulbs navigations under way in a window, each on the next position of its ring; the
+// window's earlier ones settled. The flasher timer is left to the bench.
 void pendOn(FormMain &form, qint16 index)
 {
-    BrowserWindow &w = form.browserWindows().gBrowserWindows(index);
-    w.PendingBulbs.clear();
-    for (qint16 k = 1; k <= PendingBulbs; ++k)
-        w.PendingBulbs.add(w.Bulb(k).URL, k);
+    Navigation &navigation = form.navigation();
+    navigation.settlePending(index);
+    for (int k = 1; k <= PendingBulbs; ++k)
+        navigation.WindowNavigating(index, NavigationRequest{QStringLiteral("http://bench.test/pending/%1").arg(k)});
+    form.TimerBulbFlasher->stop();
 }
 
 // Paint events, widget by widget, while the window repaints what changed.

@@ -28,6 +28,15 @@ struct BulbLink
     QString Headers;
 };
 
+// A lit position a window gets back as an earlier run left it.
+struct RestoredBulb
+{
+    qint16 position = 0;
+    QString url;
+    QString title;
+    qint16 color = 0;
+};
+
 // A page a window shows again as it was.
 struct ResumePage
 {

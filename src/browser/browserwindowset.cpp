@@ -3,7 +3,7 @@
 #include "browser/navigationbuttons.h"
 #include "browser/privatewindows.h"
 #include "browser/statusbar.h"
-#include "lights/bulbring.h"
+#include "browser/historyring.h"
 #include "platform/browsercontrol.h"
 #include "platform/browserengine.h"
 #include "widgets/lightcontrol.h"
@@ -13,7 +13,6 @@
 #include <QTimer>
 
 #include <limits>
-#include <utility>
 
 namespace {
 
@@ -70,8 +69,8 @@ void BrowserWindowSet::addWindow(BrowserControl *browser, BrowserEngine::Profile
 {
     const qint16 n = qint16(gWindowSlots() + 1);
     m_windows.push_back(Slot{browser, BrowserWindow{}});
-    ResetBrowserWindow(gBrowserWindows(n), m_ring.gBulbCount);
-    gBrowserWindows(n).Profile = profile;
+    ResetBrowserWindow(record(n), m_ring.gBulbCount);
+    record(n).Profile = profile;
 
     auto *item = new QListWidgetItem(QString::number(n));
     item->setData(Qt::UserRole, n);
@@ -124,7 +123,7 @@ void BrowserWindowSet::SelectBrowserWindow(qint16 index)
     QLineEdit &edit = m_controls.EditUrl;
     const qint16 old = m_current;
     if (old != 0) {
-        BrowserWindow &left = gBrowserWindows(old);
+        BrowserWindow &left = record(old);
         left.AddressText = edit.text();
         // A long address keeps what of its selection fits the record.
         left.AddressSelStart = toInt16(edit.hasSelectedText() ? edit.selectionStart() : edit.cursorPosition());
@@ -152,14 +151,14 @@ void BrowserWindowSet::SelectBrowserWindow(qint16 index)
     // Shown and raised before the old one is hidden, so the browser area is never empty.
     if (old != 0)
         Browser(old)->setVisible(false);
-    resumePage(index);
+    emit resumeDue(index);
     emit currentChanged(index);
 }
 
 void BrowserWindowSet::ShowCurrentRecord()
 {
     showRecord(m_current);
-    resumePage(m_current);
+    emit resumeDue(m_current);
 }
 
 void BrowserWindowSet::showRecord(qint16 index)
@@ -182,14 +181,26 @@ void BrowserWindowSet::showRecord(qint16 index)
         emit bulbChanged(k);
 }
 
-void BrowserWindowSet::resumePage(qint16 index)
+void BrowserWindowSet::restoreRecord(qint16 index, const QList<RestoredBulb> &bulbs, qint16 lastBulb,
+                                     const QString &page)
 {
-    BrowserWindow &w = gBrowserWindows(index);
-    if (!w.PageToResume)
+    BrowserWindow &w = record(index);
+    for (const RestoredBulb &bulb : bulbs) {
+        if (!m_ring.holds(bulb.position))
+            continue;
+        BulbLink &link = w.Bulb(bulb.position);
+        link.InUse = true;
+        link.URL = bulb.url;
+        link.Title = bulb.title;
+        link.Color = bulb.color;
+        link.Side = m_ring.BulbRegion(bulb.position);
+        link.State = BulbLink::Lit;
+    }
+    w.LastBulb = lastBulb <= m_ring.gBulbCount ? lastBulb : 0;
+    if (page.isEmpty())
         return;
-    const ResumePage page = *std::exchange(w.PageToResume, std::nullopt);
-    w.Resuming = BrowserWindow::Resume::Starting;
-    Browser(index)->Navigate(NavigationRequest{page.URL});
+    w.AddressText = page;
+    w.PageToResume = ResumePage{page};
 }
 
 void BrowserWindowSet::NewWindow(const NavigationRequest &request, bool *processed, BrowserEngine::Profile profile)

@@ -3,6 +3,7 @@
 #include "browser/browserwindow.h"
 #include "platform/browserengine.h"
 
+#include <QList>
 #include <QObject>
 #include <QRect>
 
@@ -78,8 +79,13 @@ public:
     // window that was never selected.
     BrowserControl *Browser(qint16 index) const;
     BrowserControl *currentBrowser() const { return Browser(m_current); }
-    BrowserWindow &gBrowserWindows(qint16 index) { return m_windows.at(index - 1).record; }
+    // Only the set and Navigation change a record, each through its named operations.
     const BrowserWindow &gBrowserWindows(qint16 index) const { return m_windows.at(index - 1).record; }
+
+    // Brings back a window's record as an earlier run left it: its lit bulbs (those beyond this
+    // ring's positions are dropped) and its last bulb; a page given is shown in the address box
+    // and loads when the window is next current.
+    void restoreRecord(qint16 index, const QList<RestoredBulb> &bulbs, qint16 lastBulb, const QString &page);
 
 signals:
     // A new instance exists; its events are to be wired up under this window number.
@@ -89,8 +95,13 @@ signals:
     void bulbChanged(qint16 position);
     // Another window became current.
     void currentChanged(qint16 index);
+    // A window that was to load its page once current has become current: the page is due.
+    void resumeDue(qint16 index);
 
 private:
+    friend class Navigation;
+    BrowserWindow &record(qint16 index) { return m_windows.at(index - 1).record; }
+
     // A new browser instance, hidden, in its place in the tab order; nullptr when the engine
     // made none.
     BrowserControl *makeInstance(BrowserEngine::Profile profile);
@@ -101,8 +112,6 @@ private:
                        qint16 fallback);
     // Steps of a window's becoming current: its record on the controls, its ring drawn.
     void showRecord(qint16 index);
-    // The page the window was to load once selected, brought back.
-    void resumePage(qint16 index);
 
     struct Slot
     {

@@ -3,7 +3,6 @@
 #include "browser/browserwindowset.h"
 #include "browser/navigationbuttons.h"
 #include "browser/privatewindows.h"
-#include "lights/bulbring.h"
 #include "platform/browsercontrol.h"
 #include "platform/randomsource.h"
 #include "widgets/lightcontrol.h"
@@ -12,11 +11,14 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <utility>
+
 Navigation::Navigation(BrowserWindowSet &windows, Controls controls, RandomSource &random,
                        const BulbRing &ring, const SettingsStore &settings, QObject *parent)
     : QObject(parent), m_windows(windows), m_controls(controls), m_random(random), m_ring(ring), m_search(settings)
 {
     m_controls.EditUrl.setAccessibleName(QStringLiteral("Address"));
+    connect(&windows, &BrowserWindowSet::resumeDue, this, &Navigation::resumePage);
 }
 
 bool Navigation::isCurrent(qint16 index) const
@@ -40,6 +42,24 @@ void Navigation::watch(qint16 index, BrowserControl *browser)
             [this, index](const QString &url, bool startedByUser) { AddressChange(index, url, startedByUser); });
     connect(browser, &BrowserControl::NavigationDownloaded, this,
             [this, index](const QString &url) { NavigationDownloaded(index, url); });
+    connect(browser, &BrowserControl::PageLoaded, this, [this, index](const QString &url) { PageLoaded(index, url); });
+}
+
+void Navigation::resumePage(qint16 index)
+{
+    BrowserWindow &w = m_windows.record(index);
+    if (!w.PageToResume)
+        return;
+    const ResumePage page = *std::exchange(w.PageToResume, std::nullopt);
+    w.Resuming = BrowserWindow::Resume::Starting;
+    m_windows.Browser(index)->Navigate(NavigationRequest{page.URL});
+}
+
+void Navigation::PageLoaded(qint16 index, const QString &url)
+{
+    BrowserWindow &w = m_windows.record(index);
+    const bool resumed = std::exchange(w.Resuming, BrowserWindow::Resume::None) != BrowserWindow::Resume::None;
+    emit pageArrived(index, url, resumed);
 }
 
 void Navigation::WindowNavigating(qint16 index, const NavigationRequest &request)
@@ -48,7 +68,7 @@ void Navigation::WindowNavigating(qint16 index, const NavigationRequest &request
 
     // The page a window brings back is its last bulb's, which blinks while it loads. Any later
     // navigation is a new one.
-    BrowserWindow &w = m_windows.gBrowserWindows(index);
+    BrowserWindow &w = m_windows.record(index);
     if (request.TargetFrameName.isEmpty() && w.Resuming != BrowserWindow::Resume::None) {
         const bool resumed = w.Resuming == BrowserWindow::Resume::Starting;
         w.Resuming = resumed ? BrowserWindow::Resume::Loading : BrowserWindow::Resume::None;
@@ -67,7 +87,7 @@ void Navigation::WindowNavigating(qint16 index, const NavigationRequest &request
 
 void Navigation::recordBulb(qint16 index, qint16 b, const NavigationRequest &request)
 {
-    BrowserWindow &w = m_windows.gBrowserWindows(index);
+    BrowserWindow &w = m_windows.record(index);
     if (request.TargetFrameName.isEmpty())
         m_taken.insert(index, TakenBulb{request.URL, w.LastBulb, b, w.Bulb(b)});
     w.LastBulb = b;
@@ -92,7 +112,7 @@ void Navigation::recordBulb(qint16 index, qint16 b, const NavigationRequest &req
 
 void Navigation::NavigateDone(qint16 index, const QString &url)
 {
-    BrowserWindow &w = m_windows.gBrowserWindows(index);
+    BrowserWindow &w = m_windows.record(index);
     w.ReloadShown = true;
     if (isCurrent(index))
         m_controls.buttons.ImgReload.show();
@@ -110,7 +130,7 @@ void Navigation::NavigateDone(qint16 index, const QString &url)
 
 void Navigation::IncBusyCount(qint16 index)
 {
-    BrowserWindow &w = m_windows.gBrowserWindows(index);
+    BrowserWindow &w = m_windows.record(index);
     ++w.BusyCount;
     if (w.BusyCount != 1)
         return;
@@ -125,7 +145,7 @@ void Navigation::IncBusyCount(qint16 index)
 
 void Navigation::DecBusyCount(qint16 index)
 {
-    BrowserWindow &w = m_windows.gBrowserWindows(index);
+    BrowserWindow &w = m_windows.record(index);
     --w.BusyCount;
     if (w.BusyCount >= 1)
         return;
@@ -137,7 +157,33 @@ void Navigation::DecBusyCount(qint16 index)
         m_controls.TimerBulbFlasher.stop();
         m_controls.buttons.ImgStop.hide();
     }
+    settlePending(index);
     emit busyPeriodEnded(index);
+}
+
+void Navigation::flashPending(qint16 index)
+{
+    BrowserWindow &w = m_windows.record(index);
+    // A position that two entries point to (the ring came round while an early load was still
+    // pending) toggles twice, so it shows no change.
+    for (const BulbsByUrl::Entry &entry : w.PendingBulbs.entries()) {
+        BulbLink &link = w.Bulb(entry.second);
+        link.State = link.State == BulbLink::Lit ? BulbLink::Dark : BulbLink::Lit;
+        if (isCurrent(index))
+            emit bulbChanged(entry.second);
+    }
+}
+
+void Navigation::settlePending(qint16 index)
+{
+    BrowserWindow &w = m_windows.record(index);
+    while (w.PendingBulbs.count() > 0) {
+        const qint16 k = w.PendingBulbs.takeLast().second;
+        w.Bulb(k).State = BulbLink::Lit;
+        if (isCurrent(index))
+            emit bulbChanged(k);
+    }
+    w.BusyCount = 0;
 }
 
 void Navigation::ProgressChange(qint16 index, int progress, int)
@@ -148,7 +194,7 @@ void Navigation::ProgressChange(qint16 index, int progress, int)
 
 void Navigation::CommandStateChange(qint16 index, int command, bool enable)
 {
-    BrowserWindow &w = m_windows.gBrowserWindows(index);
+    BrowserWindow &w = m_windows.record(index);
     ImageControl *button = nullptr;
     if (command == BrowserControl::CommandBack) {
         w.BackShown = enable;
@@ -165,7 +211,7 @@ void Navigation::TitleChange(qint16 index, const QString &text)
 {
     if (!isCurrent(index))
         return;
-    BrowserWindow &w = m_windows.gBrowserWindows(index);
+    BrowserWindow &w = m_windows.record(index);
     m_captionPrivate = w.isPrivate();
     m_controls.FormMain.setWindowTitle(WindowCaption(text, m_captionPrivate));
     // Before the window's first navigation there is no bulb for the title to go to.
@@ -198,7 +244,7 @@ void Navigation::AddressChange(qint16 index, const QString &url, bool startedByU
         edit.setModified(false);
         return;
     }
-    BrowserWindow &w = m_windows.gBrowserWindows(index);
+    BrowserWindow &w = m_windows.record(index);
     if (!startedByUser && w.AddressModified)
         return;
     w.AddressText = url;
@@ -212,7 +258,7 @@ void Navigation::NavigationDownloaded(qint16 index, const QString &url)
     const auto taken = m_taken.constFind(index);
     if (taken == m_taken.cend() || taken->url != url)
         return;
-    BrowserWindow &w = m_windows.gBrowserWindows(index);
+    BrowserWindow &w = m_windows.record(index);
     w.PendingBulbs.remove(url);
     w.Bulb(taken->position) = taken->before;
     w.LastBulb = taken->lastBulb;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/browserwindow.h"
+#include "browser/historyring.h"
 #include "browser/searchaddress.h"
 
 #include <QHash>
@@ -14,7 +15,6 @@ class QTimer;
 class QWidget;
 class RandomSource;
 class SettingsStore;
-struct BulbRing;
 struct NavigationButtons;
 struct NavigationRequest;
 
@@ -59,6 +59,14 @@ public:
 
     void IncBusyCount(qint16 index);
     void DecBusyCount(qint16 index);
+    // The pending bulbs of a window blink: each turns dark if it was lit, lit if it was dark.
+    void flashPending(qint16 index);
+    // Lights every pending bulb of a window for good and forgets it; no navigation of the
+    // window counts as in progress any more.
+    void settlePending(qint16 index);
+    // The page a window was to load once current starts loading: no navigation, its last bulb
+    // blinks for it and its arrival is no new visit.
+    void resumePage(qint16 index);
 
     // Commands.
     void AddressEntered();
@@ -82,9 +90,12 @@ signals:
     // No navigation of the window is counted as in progress any more: whatever is still
     // pending will not complete under the address it was asked for (a redirect, a stop).
     void busyPeriodEnded(qint16 index);
+    // A window's page arrived; a page brought back (resumePage) is no new visit.
+    void pageArrived(qint16 index, const QString &url, bool resumed);
 
 private:
     bool isCurrent(qint16 index) const;
+    void PageLoaded(qint16 index, const QString &url);
 
     // What a window's navigation under way took from the ring, until its page arrives.
     struct TakenBulb

@@ -26,8 +26,6 @@ void VisitRecorder::watch(qint16 index, BrowserControl *browser)
         return;
     connect(browser, &BrowserControl::BeforeNavigate, this,
             [this, index](const NavigationRequest &request) { navigationStarted(index, request); });
-    connect(browser, &BrowserControl::PageLoaded, this,
-            [this, index](const QString &url) { pageLoaded(index, url); });
     connect(browser, &BrowserControl::TitleChange, this,
             [this, index](const QString &title) { titleChanged(index, title); });
 }
@@ -47,12 +45,11 @@ void VisitRecorder::navigationStarted(qint16 index, const NavigationRequest &req
     }
 }
 
-void VisitRecorder::pageLoaded(qint16 index, const QString &url)
+void VisitRecorder::pageLoaded(qint16 index, const QString &url, bool resumed)
 {
-    BrowserWindow &w = m_windows.gBrowserWindows(index);
+    if (m_windows.gBrowserWindows(index).isPrivate())
+        return;
     const bool typed = m_typed.remove(index);
-    const bool resumed = w.Resuming != BrowserWindow::Resume::None;
-    w.Resuming = BrowserWindow::Resume::None;
     m_pages.insert(index, url);
     if (resumed || !IsKept(url))
         return;

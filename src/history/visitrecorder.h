@@ -20,6 +20,8 @@ public:
 
     // The current window's next page comes from the address box: a typed visit.
     void addressEntered();
+    // A window's page arrived; one brought back is no new visit.
+    void pageLoaded(qint16 index, const QString &url, bool resumed);
 
     // Pages of these schemes are the user's; the rest (about:, data:, the engine's own) are not
     // kept.
@@ -28,7 +30,6 @@ public:
 private:
     void watch(qint16 index, BrowserControl *browser);
     void navigationStarted(qint16 index, const NavigationRequest &request);
-    void pageLoaded(qint16 index, const QString &url);
     void titleChanged(qint16 index, const QString &title);
 
     BrowserWindowSet &m_windows;

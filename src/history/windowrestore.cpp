@@ -2,7 +2,6 @@
 
 #include "browser/browserwindowset.h"
 #include "history/windowstate.h"
-#include "lights/bulbring.h"
 #include "platform/addresstext.h"
 
 #include <QObject>
@@ -18,7 +17,7 @@ constexpr qsizetype BlankWindowsNamed = 10;
 
 } // namespace
 
-QList<qint16> RestoreWindows(BrowserWindowSet &windows, const BulbRing &ring, const WindowState &state)
+QList<qint16> RestoreWindows(BrowserWindowSet &windows, const WindowState &state)
 {
     QList<qint16> blank;
     for (const SavedWindow &saved : state.windows) {
@@ -31,30 +30,15 @@ QList<qint16> RestoreWindows(BrowserWindowSet &windows, const BulbRing &ring, co
                 break;
             windows.placeOnBrowserArea(index);
         }
-        BrowserWindow &w = windows.gBrowserWindows(index);
-        // A ring drawn for a larger screen keeps the positions this one has.
-        for (const SavedBulb &bulb : saved.bulbs) {
-            if (bulb.position > ring.gBulbCount)
-                continue;
-            BulbLink &link = w.Bulb(bulb.position);
-            link.InUse = true;
-            link.URL = bulb.url;
-            link.Title = bulb.title;
-            link.Color = bulb.color;
-            link.Side = ring.BulbRegion(bulb.position);
-            link.State = BulbLink::Lit;
-        }
-        w.LastBulb = saved.lastBulb <= ring.gBulbCount ? saved.lastBulb : 0;
+        QList<RestoredBulb> bulbs;
+        for (const SavedBulb &bulb : saved.bulbs)
+            bulbs.append(RestoredBulb{bulb.position, bulb.url, bulb.title, bulb.color});
         // The file is read as any outside input: a script or a page made of the address itself
         // runs when the window is selected, so only what a start may open comes back.
-        if (saved.address.isEmpty())
-            continue;
-        if (!IsOpenableAddress(QUrl(saved.address))) {
+        const bool openable = saved.address.isEmpty() || IsOpenableAddress(QUrl(saved.address));
+        if (!openable)
             blank << index;
-            continue;
-        }
-        w.AddressText = saved.address;
-        w.PageToResume = ResumePage{saved.address};
+        windows.restoreRecord(index, bulbs, saved.lastBulb, openable ? saved.address : QString());
     }
 
     const qint16 current = qMin(state.current, windows.gWindowSlots());

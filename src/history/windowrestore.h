@@ -4,7 +4,6 @@
 #include <QString>
 
 class BrowserWindowSet;
-struct BulbRing;
 struct WindowState;
 
 // Brings the windows of a state back under their numbers, each with its bulbs as they were and
@@ -13,7 +12,7 @@ struct WindowState;
 // is the one start-up made; when no instance can be made for the current window, the windows
 // before it come back. A window whose address a start may not open (IsOpenableAddress) comes
 // back blank with its bulbs: the numbers of those are returned.
-QList<qint16> RestoreWindows(BrowserWindowSet &windows, const BulbRing &ring, const WindowState &state);
+QList<qint16> RestoreWindows(BrowserWindowSet &windows, const WindowState &state);
 // What the status bar adds about a restore: windows left out of a long file, windows brought
 // back blank. Empty when there is nothing to add.
 QString RestoreNotes(qsizetype droppedWindows, const QList<qint16> &blank);

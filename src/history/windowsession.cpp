@@ -53,7 +53,7 @@ void WindowSession::begin(bool restored, int earlyEnds)
     write();
 }
 
-QList<qint16> WindowSession::restore(const WindowState &state, const BulbRing &ring, int earlyEnds)
+QList<qint16> WindowSession::restore(const WindowState &state, int earlyEnds)
 {
     // The start counts before the first window comes back, and the file keeps the windows: a
     // restore that brings the program down is judged by the next start like any early end.
@@ -64,7 +64,7 @@ QList<qint16> WindowSession::restore(const WindowState &state, const BulbRing &r
     m_history.writeWindowState(m_path, counted);
     m_history.finish();
 
-    const QList<qint16> blank = RestoreWindows(m_windows, ring, state);
+    const QList<qint16> blank = RestoreWindows(m_windows, state);
     for (const SavedWindow &window : state.windows) {
         if (!blank.contains(window.number))
             m_pages.insert(window.number, window.address);

@@ -11,7 +11,6 @@
 class BrowserControl;
 class BrowserWindowSet;
 class HistoryThread;
-struct BulbRing;
 
 // Keeps the windows' state in its file beside the history while the program runs: after
 // every page that arrives and every change of the current window, at most once a second, and
@@ -31,7 +30,7 @@ public:
     // The run starts with the windows of a state brought back (RestoreWindows); their pages are
     // theirs until others arrive. The start is on the disk, counted as begun, before the first
     // window comes back. Returns the windows that came back blank.
-    QList<qint16> restore(const WindowState &state, const BulbRing &ring, int earlyEnds);
+    QList<qint16> restore(const WindowState &state, int earlyEnds);
     // The windows changed: written within a second.
     void changed();
     // The program ends normally: the state is written, marked clean, before this returns.

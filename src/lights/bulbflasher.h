@@ -3,8 +3,8 @@
 #include <QObject>
 
 class BrowserWindowSet;
-class BulbPainter;
 class ImageControl;
+class Navigation;
 class QTimer;
 
 // Blinks the bulbs of the current window whose pages are still loading, on every tick of the
@@ -13,17 +13,14 @@ class BulbFlasher : public QObject
 {
     Q_OBJECT
 public:
-    BulbFlasher(BrowserWindowSet &windows, BulbPainter &painter, QTimer &TimerBulbFlasher, ImageControl &ImgStop,
-                QObject *parent = nullptr);
+    BulbFlasher(const BrowserWindowSet &windows, Navigation &navigation, QTimer &TimerBulbFlasher,
+                ImageControl &ImgStop, QObject *parent = nullptr);
 
     void TimerBulbFlasherTimer();
-    // Lights every pending bulb of a window for good and forgets it; no navigation of the
-    // window counts as in progress any more.
-    void ClearPendingBulbs(qint16 index);
 
 private:
-    BrowserWindowSet &m_windows;
-    BulbPainter &m_painter;
+    const BrowserWindowSet &m_windows;
+    Navigation &m_navigation;
     QTimer &m_timer;
     ImageControl &m_ImgStop;
 };

@@ -74,7 +74,7 @@ AccessibleItem *BulbItems::newest() const
 QRect BulbItems::cellOf(qint16 position) const
 {
     const qint16 region = m_ring.BulbRegion(position);
-    const QPoint origin = m_ring.BulbCellOrigin(region, position);
+    const QPoint origin = BulbCellOrigin(m_ring, region, position);
     const QPoint strip = m_controls.RegionBulbs[region]->pos();
     return {strip + origin, QSize(BulbSize, BulbSize)};
 }
@@ -90,7 +90,7 @@ void BulbItems::showFocus(const AccessibleItem *entry)
             continue;
         }
         // Drawn inside the cell, on the part the strip shows: the strip is no thicker than a bulb.
-        const QRect cell = QRect(m_ring.BulbCellOrigin(r, position), QSize(BulbSize, BulbSize))
+        const QRect cell = QRect(BulbCellOrigin(m_ring, r, position), QSize(BulbSize, BulbSize))
                            & m_controls.RegionBulbs[r]->rect();
         const int inset = FocusRing::Edge + FocusRing::Thickness;
         ring->surround(cell.marginsRemoved(QMargins(inset, inset, inset, inset)));

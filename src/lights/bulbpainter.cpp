@@ -50,7 +50,7 @@ void BulbPainter::CaptureBulbBackgrounds()
 void BulbPainter::DrawBulb(qint16 position)
 {
     const qint16 r = m_ring.BulbRegion(position);
-    const QPoint at = m_ring.BulbCellOrigin(r, position);
+    const QPoint at = BulbCellOrigin(m_ring, r, position);
     PictureBox &strip = *m_surfaces.RegionBulbs[r];
     const QImage &background = m_surfaces.PicBulbBackground[r]->surface();
     const BulbLink &link = m_windows.gBrowserWindows(m_windows.gCurBrowser()).Bulb(position);

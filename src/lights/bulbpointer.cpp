@@ -58,7 +58,7 @@ void BulbPointer::RegionBulbsMouseDown(qint16 regionIndex, Qt::MouseButton butto
     m_drag.DownY = y;
     m_drag.GrabX = qint16(RoundToInt32(x) % BulbSize);
     m_drag.GrabY = qint16(RoundToInt32(y) % BulbSize);
-    m_drag.DragIndex = m_ring.RegionXYToBulbIndex(regionIndex, x, y);
+    m_drag.DragIndex = RegionXYToBulbIndex(m_ring, regionIndex, x, y);
 }
 
 void BulbPointer::RegionBulbsMouseMove(qint16 regionIndex, float x, float y)
@@ -76,7 +76,7 @@ void BulbPointer::RegionBulbsMouseMove(qint16 regionIndex, float x, float y)
                 picture.show();
                 picture.bringToFront();
             }
-        } else if (const BulbLink *link = linkAt(m_ring.RegionXYToBulbIndex(regionIndex, x, y));
+        } else if (const BulbLink *link = linkAt(RegionXYToBulbIndex(m_ring, regionIndex, x, y));
                    link && link->InUse) {
             // An unused position leaves whatever the status bar says.
             m_services.statusBar.SetStatusBarText(BulbCaption(*link));
@@ -130,7 +130,7 @@ void BulbPointer::RegionBulbsDblClick(qint16 regionIndex, Qt::MouseButton button
     }
     // The bulb under the pointer: the platform makes a double-click only of two presses close
     // together, but the first may have been on another control, which left no press here.
-    const qint16 k = m_ring.RegionXYToBulbIndex(regionIndex, x, y);
+    const qint16 k = RegionXYToBulbIndex(m_ring, regionIndex, x, y);
     const BulbLink *link = linkAt(k);
     if (!link || !link->InUse)
         return;

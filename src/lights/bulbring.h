@@ -1,8 +1,9 @@
 #pragma once
 
+#include "browser/historyring.h"
+
 #include <QPoint>
 #include <QRect>
-#include <QtGlobal>
 
 #include <array>
 
@@ -10,30 +11,13 @@
 // and high.
 inline constexpr int BulbSize = 16;
 
-// The size of every window's bulb ring, fixed once the browser area is laid out. Positions
-// 1..gBulbCount run clockwise from the top-left corner: top strip left to right, right strip
-// top to bottom, bottom strip right to left, left strip bottom to top.
-struct BulbRing
-{
-    qint16 gBulbsAcross = 0;
-    qint16 gBulbsDown = 0;
-    qint16 gLastRightBulb = 0;
-    qint16 gLastBottomBulb = 0;
-    qint16 gBulbCount = 0;
-
-    static BulbRing ForBrowserArea(qint16 browserWidth, qint16 browserHeight);
-
-    // The strip of a position: 0 top, 1 right, 2 bottom, 3 left.
-    qint16 BulbRegion(qint16 position) const;
-    // The top-left corner of a position's cell, in pixels of its strip.
-    QPoint BulbCellOrigin(qint16 regionIndex, qint16 position) const;
-    // The position whose cell holds a point of a strip (0 for no strip). Only the coordinate
-    // along the strip counts; points beyond the strip's ends give positions beyond its range.
-    qint16 RegionXYToBulbIndex(qint16 regionIndex, float x, float y) const;
-    // Start + Delta wrapped into 1..gBulbCount; 0 when the ring has no positions.
-    qint16 WrapBulbIndex(qint16 start, qint16 delta) const;
-    bool holds(qint16 position) const { return position >= 1 && position <= gBulbCount; }
-};
+// The ring of a browser area of so many pixels: one position per whole cell along each side.
+BulbRing RingForBrowserArea(qint16 browserWidth, qint16 browserHeight);
+// The top-left corner of a position's cell, in pixels of its strip.
+QPoint BulbCellOrigin(const BulbRing &ring, qint16 regionIndex, qint16 position);
+// The position whose cell holds a point of a strip (0 for no strip). Only the coordinate along
+// the strip counts; points beyond the strip's ends give positions beyond its range.
+qint16 RegionXYToBulbIndex(const BulbRing &ring, qint16 regionIndex, float x, float y);
 
 // The four strips, 0 top, 1 right, 2 bottom, 3 left, hug the browser area from outside, one
 // bulb thick; the corner squares between them belong to none. The ring follows from the area.

@@ -103,7 +103,7 @@ bool Startup::Main(const QList<QUrl> &addresses)
 
 void Startup::restoreWindows(const WindowState &state, const StartChoice &choice, qsizetype droppedWindows)
 {
-    const QList<qint16> blank = m_session->restore(state, m_form->bulbRing(), choice.earlyEnds);
+    const QList<qint16> blank = m_session->restore(state, choice.earlyEnds);
     const QString notes = RestoreNotes(droppedWindows, blank);
     const QString text = notes.isEmpty() || choice.message.isEmpty() ? choice.message + notes
                                                                      : choice.message + QStringLiteral("; ") + notes;

@@ -178,14 +178,13 @@ void FormMain::composeSubsystems(const CardsGlobals &cards)
     m_bulbPainter = new BulbPainter(BulbPainter::Surfaces{m_surface, RegionBulbs, PicBulbBackground, *PicTempBulb,
                                                           *PicBulbColorArray, *PicBulbMaskArray},
                                     *m_windows, m_ring, this);
-    m_bulbFlasher = new BulbFlasher(*m_windows, *m_bulbPainter, *TimerBulbFlasher, *ImgStop, this);
+    m_bulbFlasher = new BulbFlasher(*m_windows, *m_navigation, *TimerBulbFlasher, *ImgStop, this);
     m_bulbPointer = new BulbPointer(BulbPointer::Controls{RegionBulbs, *ImgDragBulb},
                                     BulbPointer::Services{*m_windows, *m_navigation, *m_statusBar, m_platform.beep},
                                     m_drag, m_layout.NoDropRects, m_ring, this);
     connect(m_windows, &BrowserWindowSet::bulbChanged, m_bulbPainter, &BulbPainter::DrawBulb);
     connect(m_navigation, &Navigation::bulbChanged, m_bulbPainter, &BulbPainter::DrawBulb);
     connect(TimerBulbFlasher, &QTimer::timeout, m_bulbFlasher, &BulbFlasher::TimerBulbFlasherTimer);
-    connect(m_navigation, &Navigation::busyPeriodEnded, m_bulbFlasher, &BulbFlasher::ClearPendingBulbs);
     m_chooser = new CardChooser(CardChooser::Controls{*PicEditCard, ImgCardOrig, [this] { return allControls(); },
                                                       [this] { CenterPic(*PicEditCard); }},
                                 this);
@@ -317,6 +316,7 @@ void FormMain::attachHistory(HistoryThread &history)
     auto *completion = new AddressCompletion(*EditUrl, *this, history, this);
     auto *recorder = new VisitRecorder(*m_windows, history, this);
     connect(EditUrl, &QLineEdit::returnPressed, recorder, &VisitRecorder::addressEntered);
+    connect(m_navigation, &Navigation::pageArrived, recorder, &VisitRecorder::pageLoaded);
     connect(completion, &AddressCompletion::chosen, recorder, &VisitRecorder::addressEntered);
     connect(completion, &AddressCompletion::chosen, m_navigation, &Navigation::AddressEntered);
     connect(m_windows, &BrowserWindowSet::currentChanged, completion, &AddressCompletion::close);
@@ -421,11 +421,6 @@ void FormMain::SetStatusBarText(const QString &text)
 bool FormMain::IsInBadDropRect(qint16 x, qint16 y) const
 {
     return ::IsInBadDropRect(m_layout.NoDropRects, x, y);
-}
-
-qint16 FormMain::RegionXYToBulbIndex(qint16 regionIndex, float x, float y) const
-{
-    return m_ring.RegionXYToBulbIndex(regionIndex, x, y);
 }
 
 void FormMain::StopDrag()

@@ -67,8 +67,6 @@ public:
     void SetStatusBarText(const QString &text);
     // True when a window point lies in one of the no-drop rectangles, edges included.
     bool IsInBadDropRect(qint16 x, qint16 y) const;
-    // The ring position under a point of a bulb strip (0 for no strip).
-    qint16 RegionXYToBulbIndex(qint16 regionIndex, float x, float y) const;
     // Ends a bulb drag without a drop.
     void StopDrag();
     const QString &gCurStatusBarText() const;

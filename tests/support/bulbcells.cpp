@@ -21,7 +21,7 @@ Place place(FormMain &form, qint16 position)
 {
     const BulbRing &ring = form.bulbRing();
     const qint16 r = ring.BulbRegion(position);
-    return {r, ring.BulbCellOrigin(r, position)};
+    return {r, BulbCellOrigin(ring, r, position)};
 }
 
 // The device pixels of a logical rectangle of an image.

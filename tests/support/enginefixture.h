@@ -46,7 +46,7 @@ struct Browsing
 
     FormMain &form() const { return *startup->mainWindow(); }
     BrowserWindowSet &windows() const { return form().browserWindows(); }
-    BrowserWindow &record(qint16 index = 1) const { return windows().gBrowserWindows(index); }
+    const BrowserWindow &record(qint16 index = 1) const { return windows().gBrowserWindows(index); }
     // The engine's view of a browser window, and the widget that takes its input.
     QWebEngineView *view(qint16 index = 1) const;
     QWidget *page(qint16 index = 1) const;

@@ -17,7 +17,7 @@ struct ShellFixture
     FakeBrowser *browser(qint16 index) const { return platform.browsers.created.value(index - 1); }
     BrowserWindowSet &windows() const { return form->browserWindows(); }
     Navigation &navigation() const { return form->navigation(); }
-    BrowserWindow &record(qint16 index) const { return windows().gBrowserWindows(index); }
+    const BrowserWindow &record(qint16 index) const { return windows().gBrowserWindows(index); }
     // Raises BeforeNavigate on a window, as its engine would.
     void navigating(qint16 index, const QString &url, const QString &frame = QString()) const;
 
