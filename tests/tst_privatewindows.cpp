@@ -80,9 +80,9 @@ QStringList visited(HistoryThread &history, const QString &words)
             answered = true;
         });
     history.complete(words);
-    QTest::qWaitFor([&] { return answered; }, LoadTimeout);
+    const bool came = QTest::qWaitFor([&] { return answered; }, LoadTimeout);
     QObject::disconnect(answer);
-    return answered ? urls : QStringList{QStringLiteral("no answer")};
+    return came ? urls : QStringList{QStringLiteral("no answer")};
 }
 
 } // namespace
