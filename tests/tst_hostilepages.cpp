@@ -86,6 +86,18 @@ QByteArray typeWithoutBoundary(const HttpServer::Request &request)
     return at < 0 ? type : type.left(at + 9) + "BOUNDARY";
 }
 
+// A window's ring as the user sees it: where it has got to, and each bulb in use.
+QStringList ringOf(const BrowserWindow &w)
+{
+    QStringList bulbs{QString::number(w.LastBulb)};
+    for (qint16 k = 1; k <= qint16(w.Bulbs.size()); ++k) {
+        const BulbLink &link = w.Bulb(k);
+        if (link.InUse)
+            bulbs << QString("%1 %2 %3 %4").arg(k).arg(link.URL, link.Title).arg(link.Color);
+    }
+    return bulbs;
+}
+
 } // namespace
 
 class TestHostilePages : public QObject
@@ -143,31 +155,52 @@ void TestHostilePages::addressNotSpoofed_data()
 {
     QTest::addColumn<HttpServer::Page>("target");
     QTest::addColumn<bool>("ends");
-    QTest::newRow("204") << HttpServer::Page{"", "text/html", 0, 204} << true;
-    QTest::newRow("download") << HttpServer::Page{"data", "application/octet-stream"} << true;
-    QTest::newRow("never answers") << HttpServer::Page{"<title>Other</title>", "text/html", 60000} << false;
+    QTest::addColumn<bool>("downloads");
+    QTest::newRow("204") << HttpServer::Page{"", "text/html", 0, 204} << true << false;
+    QTest::newRow("download") << HttpServer::Page{"data", "application/octet-stream"} << true << true;
+    QTest::newRow("never answers") << HttpServer::Page{"<title>Other</title>", "text/html", 60000} << false
+                                   << false;
 }
 
 // A page sends its window to another site's address that brings no page: the box keeps
-// showing the page on screen. The user's own address still shows at once.
+// showing the page on screen. The navigation's bulb stays, unless it became a download, which
+// gives it back. The user's own address still shows at once.
 void TestHostilePages::addressNotSpoofed()
 {
     QFETCH(HttpServer::Page, target);
     QFETCH(bool, ends);
+    QFETCH(bool, downloads);
     Browsing b([&](HttpServer &s) {
         s.setPage("/target", target);
-        s.setHtml("/spoof.htm", "<title>Mine</title><script>onload = () => setTimeout(() => location = '"
-                                    + otherSite(s, "/target").toUtf8() + "', 100)</script>");
+        s.setHtml("/spoof.htm", "<title>Mine</title><script>const away = () => location = '"
+                                    + otherSite(s, "/target").toUtf8() + "'</script>");
         s.setPage("/slow.htm", {"<title>Slow</title>", "text/html", 60000});
     });
     QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
     b.go("/spoof.htm");
     QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), "Mine - Evergleam Browser 1996", LoadTimeout);
-    // The page's navigation started: it has its bulb.
-    QTRY_COMPARE_WITH_TIMEOUT(b.record().Bulb(b.record().LastBulb).URL, otherSite(b.server, "/target"), LoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    const QStringList before = ringOf(b.record());
+    // The bulb a navigation lights, as it is once the program has heard of the navigation: its
+    // handler was connected with the window, before this one. A download may give it back
+    // sooner than any wait here could look.
+    QString lit;
+    QObject listener;
+    connect(b.windows().Browser(1), &BrowserControl::BeforeNavigate, &listener,
+            [&] { lit = b.record().Bulb(b.record().LastBulb).URL; });
+    b.view()->page()->runJavaScript("away()");
+    QTRY_COMPARE_WITH_TIMEOUT(lit, otherSite(b.server, "/target"), LoadTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(b.server.requestsFor("/target").size(), 1, LoadTimeout);
     if (ends)
         QTRY_VERIFY_WITH_TIMEOUT(!b.windows().Browser(1)->Busy(), LoadTimeout);
+    if (downloads) {
+        // Its bulb goes back when the download is claimed, before the question about it.
+        QTRY_VERIFY_WITH_TIMEOUT(b.dialog(), LoadTimeout);
+        QCOMPARE(ringOf(b.record()), before);
+        press(b.dialog(), "Block");
+    } else {
+        QCOMPARE(b.record().Bulb(b.record().LastBulb).URL, otherSite(b.server, "/target"));
+    }
     QCOMPARE(b.form().EditUrl->text(), b.server.url("/spoof.htm"));
 
     b.go("/slow.htm");
@@ -916,20 +949,11 @@ void TestHostilePages::typedDownloadGivesItsBulbBack()
     QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
     b.go("/plain.htm");
     QTRY_VERIFY_WITH_TIMEOUT(b.form().windowTitle().startsWith("Plain") && b.idle(), LoadTimeout);
-    const auto ring = [&b] {
-        QStringList bulbs{QString::number(b.record().LastBulb)};
-        for (qint16 k = 1; k <= qint16(b.record().Bulbs.size()); ++k) {
-            const BulbLink &link = b.record().Bulb(k);
-            if (link.InUse)
-                bulbs << QString("%1 %2 %3 %4").arg(k).arg(link.URL, link.Title).arg(link.Color);
-        }
-        return bulbs;
-    };
-    const QStringList before = ring();
+    const QStringList before = ringOf(b.record());
     b.go("/data.bin");
     QTRY_COMPARE_WITH_TIMEOUT(b.form().gCurStatusBarText(), "Saved data.bin in " + DownloadFolder(), LoadTimeout);
     QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
-    QCOMPARE(ring(), before);
+    QCOMPARE(ringOf(b.record()), before);
     QFile state(GetWindowsDir() + "windows.json");
     const auto stateHolds = [&state](const QByteArray &text) {
         state.open(QIODevice::ReadOnly);

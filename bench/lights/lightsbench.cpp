@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QPaintEvent>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -79,8 +80,11 @@ void pendOn(FormMain &form, qint16 index)
 {
     Navigation &navigation = form.navigation();
     navigation.settlePending(index);
-    for (int k = 1; k <= PendingBulbs; ++k)
-        navigation.WindowNavigating(index, NavigationRequest{QStringLiteral("http://bench.test/pending/%1").arg(k)});
+    for (int k = 1; k <= PendingBulbs; ++k) {
+        NavigationRequest request;
+        request.URL = QStringLiteral("http://bench.test/pending/%1").arg(k);
+        navigation.WindowNavigating(index, request);
+    }
     form.TimerBulbFlasher->stop();
 }
 
