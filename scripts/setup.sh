@@ -6,7 +6,7 @@ BUILD_DIR="${EVERGLEAM_BUILD_DIR:-$ROOT/build}"
 
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgl-dev
                 qt6-base-dev qt6-declarative-dev qt6-webengine-dev qt6-svg-dev fonts-comic-neue
-                libfluidsynth-dev libasound2-dev timgm6mb-soundfont libqt6sql6-sqlite
+                libfluidsynth-dev libasound2-dev libxcb1-dev timgm6mb-soundfont libqt6sql6-sqlite
                 libpsl-dev publicsuffix webext-ublock-origin-chromium)
 # The song test renders every song with FluidSynth's own command-line player. The desktop tests
 # run the program on a display of their own and check an install with the desktop's own

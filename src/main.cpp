@@ -65,6 +65,7 @@ int main(int argc, char *argv[])
                      qPrintable(instance.errorString()));
         break;
     case SingleInstance::Claim::Primary:
+    case SingleInstance::Claim::NoneRunning:
         break;
     }
 

@@ -143,12 +143,15 @@ void TestDesktop::installedProgram()
     QString output = run(CMAKE_COMMAND, {"--install", EVERGLEAM_BUILD_DIR, "--prefix", prefix}, &exitCode);
     QVERIFY2(exitCode == 0, qPrintable(output));
 
-    // The program in its own folder, started through a link in the binaries' folder.
+    // The program in its own folder with its launcher, started through a link to the launcher in
+    // the binaries' folder.
     const QString program = prefix + "/lib/evergleam/evergleam";
     QVERIFY(QFileInfo(program).isExecutable());
+    const QString launcher = prefix + "/lib/evergleam/evergleam-launcher";
+    QVERIFY(QFileInfo(launcher).isExecutable());
     const QFileInfo link(prefix + "/bin/evergleam");
     QVERIFY(link.isSymLink());
-    QCOMPARE(link.canonicalFilePath(), QFileInfo(program).canonicalFilePath());
+    QCOMPARE(link.canonicalFilePath(), QFileInfo(launcher).canonicalFilePath());
     for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
         const QString icon = QStringLiteral("%1/share/icons/hicolor/%2x%2/apps/%3.png").arg(prefix).arg(size).arg(DesktopId);
         QCOMPARE(QImage(icon).size(), QSize(size, size));
@@ -170,7 +173,8 @@ void TestDesktop::installedProgram()
     output = run("appstreamcli", {"validate-tree", "--no-net", root.path()}, &exitCode);
     QVERIFY2(exitCode == 0, qPrintable(output));
 
-    // Started through the link, the program finds its songs in its own folder and plays them.
+    // Started through the link, with no program running, the launcher becomes the program, which
+    // finds its songs in its own folder and plays them.
     TestHome home;
     const qsizetype startPages = m_server.requestsFor(StartPage).size();
     ProgramProcess installed(link.filePath(), *m_display, m_server.url());

@@ -30,11 +30,38 @@ private slots:
     void workAreaUnknown();
     void pointerOverDisabledControls();
     void doubleClickStopsLoading();
+    void snowRestsUnseen();
     void fonts();
     void pictures_data();
     void pictures();
     void picturesOfTheirOwnAtDoubleDensity();
 };
+
+// Nobody sees a minimised or hidden window: its snow and its flashing bulbs stand still until it
+// is shown again; the music box's timer goes on.
+void TestFormMain::snowRestsUnseen()
+{
+    ShellFixture shell;
+    FormMain &form = *shell.form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_VERIFY(form.TimerSnow->isActive());
+    form.TimerBulbFlasher->start();
+    form.TimerMusic->start();
+
+    form.showMinimized();
+    QTRY_VERIFY(!form.TimerSnow->isActive());
+    QVERIFY(!form.TimerBulbFlasher->isActive());
+    QVERIFY(form.TimerMusic->isActive());
+    form.showNormal();
+    QTRY_VERIFY(form.TimerSnow->isActive());
+    QVERIFY(form.TimerBulbFlasher->isActive());
+
+    form.hide();
+    QTRY_VERIFY(!form.TimerSnow->isActive());
+    form.show();
+    QTRY_VERIFY(form.TimerSnow->isActive());
+}
 
 void TestFormMain::controlsAtStart()
 {

@@ -4,6 +4,7 @@
 
 #include "browser/navigation.h"
 #include "downloads/downloadnames.h"
+#include "downloads/downloads.h"
 #include "downloads/downloadspanel.h"
 #include "enginefixture.h"
 #include "history/historythread.h"
@@ -14,6 +15,7 @@
 #include "platform/titlerate.h"
 #include "shell/paths.h"
 #include "widgets/lightcontrol.h"
+#include "widgets/picturebox.h"
 
 #include <QJsonObject>
 #include <QSqlDatabase>
@@ -29,12 +31,15 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+
+#include <csignal>
 
 namespace {
 
@@ -117,6 +122,8 @@ private slots:
     void loadlessFramesEndBusy();
     void busyLoopRecovered_data();
     void busyLoopRecovered();
+    void rendererEndsReported_data();
+    void rendererEndsReported();
     void permissionsRefused_data();
     void permissionsRefused();
     void fullScreen();
@@ -498,6 +505,46 @@ void TestHostilePages::busyLoopRecovered()
     qInfo("recovered in %lld ms", recovery.elapsed());
 }
 
+void TestHostilePages::rendererEndsReported_data()
+{
+    QTest::addColumn<bool>("behind");
+    QTest::newRow("the current window") << false;
+    QTest::newRow("a window behind the current one") << true;
+}
+
+// A renderer that ends under its page, killed from outside here, is said in the status bar
+// with its cause, naming the window when it is not the current one, and logged.
+void TestHostilePages::rendererEndsReported()
+{
+    QFETCH(bool, behind);
+    Browsing b([](HttpServer &s) {
+        s.setHtml("/before.htm", "<title>Before</title>");
+        s.setHtml("/other.htm", "<title>Other</title>");
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    b.go("/before.htm");
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle() && b.view(1)->title() == "Before", LoadTimeout);
+    const qint64 renderer = b.view(1)->page()->renderProcessPid();
+    QVERIFY(renderer > 0);
+    if (behind) {
+        // On another site, so that the window behind keeps a renderer of its own.
+        bool processed = false;
+        b.windows().NewWindow(NavigationRequest{otherSite(b.server, "/other.htm")}, &processed);
+        QTRY_VERIFY_WITH_TIMEOUT(b.windows().gCurBrowser() == 2 && b.idle(2), LoadTimeout);
+    }
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QString("^The renderer of a page \\(process %1\\) was killed, exit code 9")
+                                                .arg(renderer)));
+    QCOMPARE(::kill(pid_t(renderer), SIGKILL), 0);
+    const QString report("The page stopped working (its process was killed, exit code 9). Reload it or go to another page.");
+    if (behind)
+        QTRY_COMPARE_WITH_TIMEOUT(b.form().gCurStatusBarText(), "Window 1: " + report, LoadTimeout);
+    else
+        QTRY_COMPARE_WITH_TIMEOUT(b.form().PicStatusBar->accessibleName(), report, LoadTimeout);
+    QVERIFY(!b.windows().Browser(1)->Busy());
+}
+
 void TestHostilePages::permissionsRefused_data()
 {
     QTest::addColumn<QByteArray>("request");
@@ -688,8 +735,6 @@ void TestHostilePages::downloadsBeyondTheFirstAsked()
 {
     QFETCH(QString, answer);
     QFETCH(int, saved);
-    QSKIP("Since the downloads list, the held .part files and the checked writes came together, the site's "
-          "downloads after the answer are counted differently: to be found before this test runs again");
     Browsing b([&](HttpServer &s) {
         s.setHtml("/products/evergleambrowser/startup-10.htm",
                   cornerPage("Gifts", "<a id=corner href='/gift.bin?click'>gift</a><script>let n = 0;"
@@ -700,7 +745,14 @@ void TestHostilePages::downloadsBeyondTheFirstAsked()
         s.setPage("/gift.bin", {"gift", "application/octet-stream", 0, 200, {}, {},
                                 "Content-Disposition: attachment; filename=\"gift.bin\"\r\n"});
     });
-    QTRY_COMPARE_WITH_TIMEOUT(b.server.requestsFor("/gift.bin").size(), 2, LoadTimeout);
+    // The engine hands a download over a while after the server has answered: each step waits
+    // until the program has it, else the answer (or the user's click) would decide what was
+    // meant to come before it.
+    const Downloads *downloads = b.form().findChild<Downloads *>();
+    QVERIFY(downloads);
+    QTRY_COMPARE_WITH_TIMEOUT(downloads->count(), 2, LoadTimeout);
+    QCOMPARE(downloads->entry(0).state, DownloadEntry::State::Waiting);
+    QCOMPARE(downloads->entry(1).state, DownloadEntry::State::Blocked);
     QTRY_VERIFY_WITH_TIMEOUT(b.dialog(), LoadTimeout);
     QVERIFY(b.dialog()->findChild<QLabel *>()->text().startsWith("127.0.0.1:"));
     const QList<QPushButton *> buttons = b.dialog()->findChildren<QPushButton *>();
@@ -714,12 +766,11 @@ void TestHostilePages::downloadsBeyondTheFirstAsked()
 
     // The answer holds for the site: its next download is saved or refused without a question.
     b.view()->page()->runJavaScript("more()");
-    QTRY_COMPARE_WITH_TIMEOUT(b.server.requestsFor("/gift.bin").size(), 3, LoadTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(downloads->count(), 3, LoadTimeout);
     if (answer == "Allow")
         ++saved;
     else
-        QTRY_VERIFY_WITH_TIMEOUT(b.form().gCurStatusBarText().startsWith("Blocked a download from 127.0.0.1:"),
-                                 LoadTimeout);
+        QCOMPARE(downloads->entry(2).state, DownloadEntry::State::Blocked);
     QTRY_COMPARE_WITH_TIMEOUT(folder.entryList({"gift*.bin"}, QDir::Files).size(), saved, LoadTimeout);
     QVERIFY(!b.dialog());
 

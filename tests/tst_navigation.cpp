@@ -1,7 +1,8 @@
-#include "browser/keycommands.h"
+#include "browser/zoomsteps.h"
 #include "browser/searchaddress.h"
 #include "platform/browsercontrol.h"
 #include "shellfixture.h"
+#include "widgets/keycommands.h"
 #include "widgets/lightcontrol.h"
 
 #include <QLineEdit>

@@ -89,6 +89,8 @@ private slots:
     void otherUsersRefused();
     void withoutRuntimeFolder_data();
     void withoutRuntimeFolder();
+    void launcherHandsOver();
+    void launcherBecomesTheProgram();
 };
 
 void TestSingleInstance::handOverMessages_data()
@@ -266,6 +268,47 @@ void TestSingleInstance::withoutRuntimeFolder()
         QCOMPARE(QFileInfo(GetWindowsDir() + kept.first()).symLinkTarget(), home.path() + "/elsewhere");
         QCOMPARE(QDir(home.path() + "/elsewhere").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
+}
+
+// The launcher hands its addresses to the running program and ends, having loaded neither the
+// browser engine nor any other part of Qt than its core and its network.
+void TestSingleInstance::launcherHandsOver()
+{
+    ServingProgram serving;
+    QVERIFY(serving.start());
+
+    QProcess launcher;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LD_DEBUG", "libs");
+    launcher.setProcessEnvironment(environment);
+    launcher.start(EVERGLEAM_LAUNCHER, {"http://a.test/", "https://b.test/x"});
+    QVERIFY(launcher.waitForFinished(20000));
+    QCOMPARE(launcher.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(launcher.exitCode(), 0);
+    QTRY_COMPARE(serving.handedOver.count(), 1);
+    QCOMPARE(serving.delivered(0), (QStringList{"http://a.test/", "https://b.test/x"}));
+
+    const QByteArray loaded = launcher.readAllStandardError();
+    QVERIFY2(loaded.contains("libQt6Core.so"), loaded.right(2000).constData());
+    for (const char *library : {"libQt6WebEngineCore", "libQt6Gui", "libQt6Widgets", "libfluidsynth"})
+        QVERIFY2(!loaded.contains(library), library);
+}
+
+// When nothing is to be handed over, the launcher becomes the program beside it, in the same
+// process, with the same command line.
+void TestSingleInstance::launcherBecomesTheProgram()
+{
+    TestHome home;
+    QProcess program;
+    program.start(EVERGLEAM_PROGRAM, {"--version"});
+    QVERIFY(program.waitForFinished(20000));
+    QProcess launcher;
+    launcher.start(EVERGLEAM_LAUNCHER, {"--version"});
+    QVERIFY(launcher.waitForFinished(20000));
+    QCOMPARE(launcher.exitCode(), 0);
+    const QByteArray version = program.readAllStandardOutput();
+    QVERIFY(!version.isEmpty());
+    QCOMPARE(launcher.readAllStandardOutput(), version);
 }
 
 int main(int argc, char *argv[])

@@ -385,21 +385,40 @@ void TestWebEngine::navigationsThatLoadNothing()
         s.setHtml("/arrived.htm", "<title>Arrived</title>");
     });
     QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    BrowserControl *browser = b.windows().Browser(1);
+    QSignalSpy downloaded(browser, &BrowserControl::DownloadRequested);
     for (const char *path : {"/nothing.htm", "/file.bin"}) {
+        const qint16 last = b.record().LastBulb;
         b.go(path);
         QTRY_COMPARE_WITH_TIMEOUT(b.server.requestsFor(path).size(), 1, LoadTimeout);
-        QTRY_VERIFY_WITH_TIMEOUT(b.record().BusyCount == 0 && !b.windows().Browser(1)->Busy(), LoadTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(b.record().BusyCount == 0 && !browser->Busy(), LoadTimeout);
         QVERIFY(!b.form().ImgStop->isVisible());
+        // The engine ends a navigation that became a download before it hands the download over,
+        // which gives the navigation's bulb back; one that loaded nothing keeps its bulb.
+        const bool download = QByteArray(path).endsWith(".bin");
+        if (download)
+            QTRY_COMPARE_WITH_TIMEOUT(downloaded.size(), 1, LoadTimeout);
+        QCOMPARE(b.record().LastBulb, download ? last : last + 1);
     }
     // A redirect belongs to the navigation that started it: one bulb, one busy count, and the
-    // page reached completes under its own address, which the box then shows.
+    // page reached completes under its own address, which the box then shows. A fast redirect
+    // may end before a wait could see the window busy: what the navigation's start left is
+    // taken as it starts (the program heard of it first).
     const qint16 before = b.record().LastBulb;
-    QSignalSpy completed(b.windows().Browser(1), &BrowserControl::NavigateComplete);
+    QSignalSpy completed(browser, &BrowserControl::NavigateComplete);
+    QSignalSpy ended(browser, &BrowserControl::ProgressChange);
+    QList<std::pair<int, bool>> busyAtStart;
+    QObject listener;
+    connect(browser, &BrowserControl::BeforeNavigate, &listener,
+            [&] { busyAtStart << std::pair(int(b.record().BusyCount), b.form().ImgStop->isVisible()); });
     b.go("/moved.htm");
-    QTRY_VERIFY_WITH_TIMEOUT(b.form().ImgStop->isVisible(), LoadTimeout);
-    QCOMPARE(b.record().BusyCount, 1);
     QTRY_COMPARE_WITH_TIMEOUT(b.form().windowTitle(), "Arrived - Evergleam Browser 1996", LoadTimeout);
-    QTRY_VERIFY_WITH_TIMEOUT(b.record().BusyCount == 0 && !b.windows().Browser(1)->Busy(), LoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(b.record().BusyCount == 0 && !browser->Busy(), LoadTimeout);
+    QCOMPARE(busyAtStart, (QList<std::pair<int, bool>>{{1, true}}));
+    const auto endsOfNavigations = std::count_if(ended.cbegin(), ended.cend(), [](const QList<QVariant> &change) {
+        return change.first().toInt() == BrowserControl::ProgressFinished;
+    });
+    QCOMPARE(endsOfNavigations, 1);
     QCOMPARE(b.record().LastBulb, before + 1);
     QCOMPARE(b.record().Bulb(before + 1).URL, b.server.url("/moved.htm"));
     QCOMPARE(completed.last().value(0).toString(), b.server.url("/arrived.htm"));

@@ -30,7 +30,7 @@ trap cleanup EXIT
 # Copies of the built programs, so that a rebuild while the benchmark runs changes nothing.
 bin=$work/bin
 mkdir -p "$bin"
-for program in src/evergleam bench/bench_minimal_browser bench/bench_memory_minimal bench/bench_memory_shell \
+for program in src/evergleam src/evergleam-launcher bench/bench_minimal_browser bench/bench_memory_minimal bench/bench_memory_shell \
                bench/bench_lights bench/bench_cards bench/bench_snow_shell; do
     cp "$build_dir/$program" "$bin/" || { echo "build the tree first (cmake --build $build_dir)" >&2; exit 1; }
 done

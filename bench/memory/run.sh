@@ -8,7 +8,7 @@
 # again with [Windows] SleepAfterSeconds=SLEEP_SECONDS (1) and LiveWindows=LIVE_WINDOWS (the
 # program's default unless given), measured once every window but the current one sleeps and
 # SETTLE_MS have passed. "bare asleep" is bench_memory_minimal with its views put to sleep by the
-# engine's lifecycle states alone as the program's would be with LIVE_WINDOWS (default 8): what
+# engine's lifecycle states alone as the program's would be with LIVE_WINDOWS (default 2): what
 # the engine itself keeps of sleeping pages.
 # Usage: bench/memory/run.sh [RUNS]   (default 3, median reported; BUILD_DIR, SETTLE_MS, COUNTS,
 # SLEEP_SECONDS, LIVE_WINDOWS)
@@ -20,7 +20,7 @@ settle=${SETTLE_MS:-3000}
 counts=(${COUNTS:-1 20 40})
 sleep_seconds=${SLEEP_SECONDS:-1}
 live_windows=${LIVE_WINDOWS:+LiveWindows=$LIVE_WINDOWS}
-bare_live=${LIVE_WINDOWS:-8}
+bare_live=${LIVE_WINDOWS:-2}
 
 start_display
 start_server

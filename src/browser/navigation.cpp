@@ -6,6 +6,7 @@
 #include "platform/browsercontrol.h"
 #include "platform/randomsource.h"
 #include "widgets/lightcontrol.h"
+#include "widgets/windowkeys.h"
 
 #include <QLineEdit>
 #include <QTimer>
@@ -311,6 +312,18 @@ bool Navigation::EscapePressed()
         return true;
     }
     return false;
+}
+
+void Navigation::bindKeys(WindowKeys &keys)
+{
+    keys.bind(KeyCommand::FocusAddressBox, [this] { FocusAddressBox(); });
+    keys.bind(KeyCommand::Reload, [this] { ReloadClicked(); });
+    keys.bind(KeyCommand::ReloadBypassingCache, [this] { ReloadBypassingCache(); });
+    keys.bind(KeyCommand::Back, [this] { GoBackClicked(); });
+    keys.bind(KeyCommand::Forward, [this] { GoForwardClicked(); });
+    keys.bindEscape([this] { return EscapePressed(); });
+    keys.bindButton(Qt::BackButton, [this] { GoBackClicked(); });
+    keys.bindButton(Qt::ForwardButton, [this] { GoForwardClicked(); });
 }
 
 void Navigation::RevisitBulb(qint16 bulb)

@@ -15,6 +15,7 @@ class QTimer;
 class QWidget;
 class RandomSource;
 class SettingsStore;
+class WindowKeys;
 struct NavigationButtons;
 struct NavigationRequest;
 
@@ -76,6 +77,8 @@ public:
     void ReloadClicked();
     // Esc at the main window; true when the key is used up.
     bool EscapePressed();
+    // History, reload, the address box, Esc and the mouse's back and forward buttons.
+    void bindKeys(WindowKeys &keys);
     void RevisitBulb(qint16 bulb);
     // The everyday keys: the address box with its text selected, a reload that fetches
     // everything anew (only when Reload would reload).

@@ -12,7 +12,10 @@
 // discarded: awake or frozen); the LiveWindows most recently shown are never discarded.
 struct SleepSettings
 {
-    static constexpr int DefaultLiveWindows = 8;
+    // Each window kept live costs its renderer, some 19 MiB, where a discarded one takes under
+    // half a second to come back: with two, forty windows asleep stay well under one and a half
+    // times the memory of one window, with three only just.
+    static constexpr int DefaultLiveWindows = 2;
     static constexpr int DefaultSleepAfterSeconds = 300;
     // Hidden this many times SleepAfterSeconds, a window is discarded.
     static constexpr int DiscardFactor = 10;

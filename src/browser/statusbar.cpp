@@ -29,3 +29,32 @@ void StatusBar::StatusTextChange(qint16 index, const QString &text)
         return;
     draw(0, text);
 }
+
+void StatusBar::RendererEnded(qint16 index, const RendererEnd &end)
+{
+    QString text;
+    if (end.unanswered) {
+        text = tr("The page did not respond, so it was stopped.");
+    } else {
+        QString how;
+        switch (end.status) {
+        case RendererEnd::Status::Normal:
+            how = tr("its process ended, exit code %1");
+            break;
+        case RendererEnd::Status::Abnormal:
+            how = tr("its process ended with an error, exit code %1");
+            break;
+        case RendererEnd::Status::Crashed:
+            how = tr("its process crashed, exit code %1");
+            break;
+        case RendererEnd::Status::Killed:
+            how = tr("its process was killed, exit code %1");
+            break;
+        }
+        text = tr("The page stopped working (%1). Reload it or go to another page.").arg(how.arg(end.exitCode));
+    }
+    if (index == m_currentBrowser())
+        draw(0, text);
+    else
+        SetStatusBarText(tr("Window %1: %2").arg(index).arg(text));
+}

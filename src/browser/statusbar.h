@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/rendererend.h"
+
+#include <QCoreApplication>
 #include <QString>
 
 #include <functional>
@@ -10,6 +13,8 @@ class PictureBox;
 // window's status texts are only drawn.
 class StatusBar
 {
+    Q_DECLARE_TR_FUNCTIONS(StatusBar)
+
 public:
     // Where the program's own messages start, in pixels from the bar's left edge.
     static constexpr int MessageIndent = 2;
@@ -18,6 +23,9 @@ public:
 
     void SetStatusBarText(const QString &text);
     void StatusTextChange(qint16 index, const QString &text);
+    // A window's page lost its renderer: said whichever window is current, naming the window
+    // when it is another one, so that no end passes unseen.
+    void RendererEnded(qint16 index, const RendererEnd &end);
     const QString &gCurStatusBarText() const { return m_text; }
 
 private:

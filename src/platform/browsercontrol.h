@@ -3,6 +3,7 @@
 #include "platform/download.h"
 #include "platform/pagefeatures.h"
 #include "platform/pagelifecycle.h"
+#include "platform/rendererend.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -144,6 +145,8 @@ signals:
     void PermissionChosen(const QString &origin, PageFeatures features, bool allowed);
     // A sleeping page woke while hidden: a page of another window turned to it.
     void Woke();
+    // The page's renderer process ended under it; the page is gone until it is loaded again.
+    void RendererEnded(const RendererEnd &end);
     // The page has loaded with so many of its requests blocked by the filters.
     void RequestsBlocked(int count);
 };

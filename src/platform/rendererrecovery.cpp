@@ -7,7 +7,6 @@
 #include "platform/webengine.h"
 
 #include <QTimer>
-#include <QWebEnginePage>
 
 RendererRecovery::RendererRecovery(WebEngine &engine, QWebEnginePage &page, PageSleep &sleep, RendererWatch &watch,
                                    PageDialogs &dialogs, PageSignIn &signIn, QObject *parent)
@@ -39,12 +38,50 @@ void RendererRecovery::loadsEnded()
         std::exchange(m_afterLoad, nullptr)();
 }
 
-void RendererRecovery::onRenderProcessTerminated()
+namespace {
+
+RendererEnd::Status endStatus(QWebEnginePage::RenderProcessTerminationStatus status)
 {
-    if (m_sleep.takeRendererEnd())
-        return;
-    const bool ended = m_engine.endedRenderer(m_rendererPid);
+    switch (status) {
+    case QWebEnginePage::NormalTerminationStatus:
+        return RendererEnd::Status::Normal;
+    case QWebEnginePage::AbnormalTerminationStatus:
+        return RendererEnd::Status::Abnormal;
+    case QWebEnginePage::CrashedTerminationStatus:
+        return RendererEnd::Status::Crashed;
+    case QWebEnginePage::KilledTerminationStatus:
+        return RendererEnd::Status::Killed;
+    }
+    return RendererEnd::Status::Crashed;
+}
+
+const char *statusName(RendererEnd::Status status)
+{
+    switch (status) {
+    case RendererEnd::Status::Normal:
+        return "ended normally";
+    case RendererEnd::Status::Abnormal:
+        return "ended with an error";
+    case RendererEnd::Status::Crashed:
+        return "crashed";
+    case RendererEnd::Status::Killed:
+        return "was killed";
+    }
+    return "ended";
+}
+
+} // namespace
+
+void RendererRecovery::onRenderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode)
+{
+    const qint64 pid = m_rendererPid;
     m_rendererPid = 0;
+    const bool asleep = m_sleep.takeRendererEnd();
+    const RendererEnd end{endStatus(status), exitCode, !asleep && m_engine.endedRenderer(pid)};
+    qWarning("The renderer of a page (process %lld) %s, exit code %d%s.", pid, statusName(end.status), exitCode,
+             asleep ? ", while the page slept" : end.unanswered ? ", ended because it did not answer" : "");
+    if (asleep)
+        return;
     m_interruption = Interruption::Crashed;
     m_dialogs.close();
     m_signIn.pageLeft();
@@ -52,11 +89,9 @@ void RendererRecovery::onRenderProcessTerminated()
     m_watch.cancel();
     m_page.QWebEnginePage::triggerAction(QWebEnginePage::Stop);
     emit navigationsCut();
-    if (!ended) {
-        emit StatusTextChange(tr("The page stopped working. Reload it or go to another page."));
+    emit rendererEnded(end);
+    if (!end.unanswered)
         return;
-    }
-    emit StatusTextChange(tr("The page did not respond, so it was stopped."));
     if (!again)
         again = [this] { m_page.triggerAction(QWebEnginePage::Reload); };
     // The load that was under way still ends first.

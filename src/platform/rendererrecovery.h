@@ -1,20 +1,23 @@
 #pragma once
 
+#include "platform/rendererend.h"
+
 #include <QObject>
+#include <QWebEnginePage>
 
 #include <functional>
 
 class PageDialogs;
 class PageSignIn;
 class PageSleep;
-class QWebEnginePage;
 class RendererWatch;
 class WebEngine;
 
 // A renderer that crashed or was killed leaves nothing to load into: whatever was still coming
 // is cancelled, and the next navigation starts a new renderer. One that the program ended because
 // it did not answer is recovered at once: the window that asked does again what the user asked,
-// and any other window that shared the renderer loads its page again.
+// and any other window that shared the renderer loads its page again. Every end is logged with
+// its cause, the ends of a sleeping page's renderer too, so that none passes unseen.
 class RendererRecovery : public QObject
 {
     Q_OBJECT
@@ -37,10 +40,11 @@ public:
 signals:
     // Every navigation under way is over.
     void navigationsCut();
-    void StatusTextChange(const QString &text);
+    // The page's renderer ended while the page was awake.
+    void rendererEnded(const RendererEnd &end);
 
 private:
-    void onRenderProcessTerminated();
+    void onRenderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
 
     WebEngine &m_engine;
     QWebEnginePage &m_page;

@@ -70,7 +70,7 @@ void WebEngineBrowser::wire()
     // Done, as after any page that finishes.
     connect(m_sleep, &PageSleep::wakeEnded, this, [this] { emit StatusTextChange(tr("Done")); });
     connect(m_recovery, &RendererRecovery::navigationsCut, m_navigation, &NavigationEvents::endAll);
-    connect(m_recovery, &RendererRecovery::StatusTextChange, this, &BrowserControl::StatusTextChange);
+    connect(m_recovery, &RendererRecovery::rendererEnded, this, &BrowserControl::RendererEnded);
     connect(m_newWindows, &NewWindows::NewWindow, this, &BrowserControl::NewWindow);
     connect(m_newWindows, &NewWindows::StatusTextChange, this, &BrowserControl::StatusTextChange);
     connect(m_downloads, &DownloadClaims::DownloadRequested, this, &BrowserControl::DownloadRequested);

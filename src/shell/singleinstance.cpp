@@ -121,9 +121,19 @@ SingleInstance::SingleInstance(const QString &socketPath, QObject *parent)
 
 SingleInstance::Claim SingleInstance::claim(const QList<QUrl> &addresses)
 {
+    return decide(addresses, true);
+}
+
+SingleInstance::Claim SingleInstance::offer(const QList<QUrl> &addresses)
+{
+    return decide(addresses, false);
+}
+
+SingleInstance::Claim SingleInstance::decide(const QList<QUrl> &addresses, bool listen)
+{
     if (m_socketPath.isEmpty()) {
         m_error = QStringLiteral("the user has no private folder for the socket");
-        return Claim::Unguarded;
+        return listen ? Claim::Unguarded : Claim::NoneRunning;
     }
 
     // Starts at the same moment decide one after the other, so whoever finds nobody listening
@@ -133,7 +143,7 @@ SingleInstance::Claim SingleInstance::claim(const QList<QUrl> &addresses)
     const int lock = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (lock < 0) {
         m_error = QStringLiteral("cannot open %1: %2").arg(lockPath, QString::fromLocal8Bit(std::strerror(errno)));
-        return Claim::Unguarded;
+        return listen ? Claim::Unguarded : Claim::NoneRunning;
     }
     const auto unlock = qScopeGuard([lock] { ::close(lock); });
     if (!lockWithin(lock, LockTimeoutMs)) {
@@ -149,6 +159,8 @@ SingleInstance::Claim SingleInstance::claim(const QList<QUrl> &addresses)
         m_error = QStringLiteral("the running program does not answer: %1").arg(socket.errorString());
         return Claim::Failed;
     }
+    if (!listen)
+        return Claim::NoneRunning;
 
     // Nobody listens: a socket file there was left by a program that crashed. The socket's folder
     // is the user's alone, and a hand-over is taken only from the same user.

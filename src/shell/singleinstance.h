@@ -27,6 +27,8 @@ public:
         HandedOver,
         // The program runs already but did not take the addresses (errorString says why).
         Failed,
+        // Only offered: nobody listens, and this start did not begin to.
+        NoneRunning,
     };
 
     // How long a start waits for another that is deciding at the same moment, and for the
@@ -40,6 +42,9 @@ public:
     explicit SingleInstance(const QString &socketPath, QObject *parent = nullptr);
 
     Claim claim(const QList<QUrl> &addresses);
+    // Hands the addresses to the running program if there is one, without ever listening:
+    // Primary and Unguarded are never the answer.
+    Claim offer(const QList<QUrl> &addresses);
     // From here on hand-overs are delivered, first those that arrived since the claim.
     void serve();
     QString errorString() const { return m_error; }
@@ -49,6 +54,7 @@ signals:
     void handedOver(const QList<QUrl> &addresses);
 
 private:
+    Claim decide(const QList<QUrl> &addresses, bool listen);
     bool handOver(QLocalSocket &socket, const QList<QUrl> &addresses);
     void acceptPending();
     void receive(QLocalSocket *socket);

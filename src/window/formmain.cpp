@@ -12,7 +12,7 @@
 #include "browser/permissionstore.h"
 #include "browser/sitezoom.h"
 #include "browser/statusbar.h"
-#include "browser/windowkeys.h"
+#include "widgets/windowkeys.h"
 #include "cards/cardchooser.h"
 #include "downloads/downloads.h"
 #include "downloads/downloadspanel.h"
@@ -30,6 +30,7 @@
 #include "platform/screenmetrics.h"
 #include "platform/settingsstore.h"
 #include "platform/appnames.h"
+#include "platform/windowexposure.h"
 #include "snow/snowfall.h"
 #include "window/accessiblecontrols.h"
 #include "window/design.h"
@@ -41,6 +42,7 @@
 #include "widgets/picturebox.h"
 #include "window/namedtimer.h"
 #include "window/pictures.h"
+#include "window/unseenpause.h"
 #include "window/workarea.h"
 
 #include <QCloseEvent>
@@ -185,6 +187,8 @@ void FormMain::composeSubsystems(const CardsGlobals &cards)
     connect(m_windows, &BrowserWindowSet::bulbChanged, m_bulbPainter, &BulbPainter::DrawBulb);
     connect(m_navigation, &Navigation::bulbChanged, m_bulbPainter, &BulbPainter::DrawBulb);
     connect(TimerBulbFlasher, &QTimer::timeout, m_bulbFlasher, &BulbFlasher::TimerBulbFlasherTimer);
+    connect(new WindowExposure(*this, this), &WindowExposure::seenChanged,
+            new UnseenPause({TimerSnow, TimerBulbFlasher}, this), &UnseenPause::setSeen);
     m_chooser = new CardChooser(CardChooser::Controls{*PicEditCard, ImgCardOrig, [this] { return allControls(); },
                                                       [this] { CenterPic(*PicEditCard); }},
                                 this);
@@ -204,7 +208,11 @@ void FormMain::composeSubsystems(const CardsGlobals &cards)
     connect(ImgRadio, &LightControl::clicked, m_music, &MusicBox::RadioClick);
     connect(ImgRadio, &LightControl::mouseMoved, m_music, &MusicBox::RadioMouseMove);
 
-    m_keys = new WindowKeys(*this, *m_navigation, *m_chooser, this);
+    m_keys = new WindowKeys(*this, this);
+    // While the chooser waits every control is disabled: no key runs a command, and Esc cancels it.
+    connect(m_chooser, &CardChooser::opened, m_keys, [keys = m_keys] { keys->setModal(true); });
+    connect(m_chooser, &CardChooser::closed, m_keys, [keys = m_keys] { keys->setModal(false); });
+    connect(m_keys, &WindowKeys::modalEscape, m_chooser, &CardChooser::Cancel);
     m_keys->bind(KeyCommand::NewWindow, [this] {
         // Made as a page's new window is.
         bool processed = false;
@@ -217,7 +225,9 @@ void FormMain::composeSubsystems(const CardsGlobals &cards)
     });
     m_keys->bind(KeyCommand::Quit, [this] { close(); });
     m_siteZoom->bindKeys(*m_keys);
+    // Esc closes the find field before it stops a load: Esc's actions are tried as bound.
     m_findBar->bindKeys(*m_keys);
+    m_navigation->bindKeys(*m_keys);
 
     m_saving = new PageSaving(*m_windows, m_platform.printing, *this, *m_statusBar, this);
     m_saving->bindKeys(*m_keys);
@@ -257,6 +267,8 @@ void FormMain::wireBrowser(qint16 index, BrowserControl *browser)
             [this, index](const QString &text) { m_statusBar->StatusTextChange(index, text); });
     connect(browser, &BrowserControl::RequestsBlocked, this,
             [this, index](int count) { m_statusBar->StatusTextChange(index, tr("%1 blocked").arg(count)); });
+    connect(browser, &BrowserControl::RendererEnded, this,
+            [this, index](const RendererEnd &end) { m_statusBar->RendererEnded(index, end); });
     connect(browser, &BrowserControl::NewWindow, m_windows,
             [this, index](const NavigationRequest &request, bool *processed) {
                 m_windows->NewWindowOf(index, request, processed);
