@@ -405,7 +405,7 @@ void TestNavigation::keyCommands_data()
     QTest::newRow("Ctrl+minus") << int(Qt::Key_Minus) << ctrl << KeyCommand::ZoomOut;
     QTest::newRow("Ctrl+0") << int(Qt::Key_0) << ctrl << KeyCommand::ZoomReset;
     QTest::newRow("Ctrl+N") << int(Qt::Key_N) << ctrl << KeyCommand::NewWindow;
-    QTest::newRow("Ctrl+Shift+N is not") << int(Qt::Key_N) << ctrlShift << KeyCommand::None;
+    QTest::newRow("Ctrl+Shift+N") << int(Qt::Key_N) << ctrlShift << KeyCommand::NewPrivateWindow;
     QTest::newRow("Ctrl+F") << int(Qt::Key_F) << ctrl << KeyCommand::Find;
     QTest::newRow("F3") << int(Qt::Key_F3) << none << KeyCommand::FindNext;
     QTest::newRow("Shift+F3") << int(Qt::Key_F3) << Qt::KeyboardModifiers(Qt::ShiftModifier)

@@ -49,6 +49,8 @@ public:
     void ProgressChange(qint16 index, int progress, int progressMax);
     void CommandStateChange(qint16 index, int command, bool enable);
     void TitleChange(qint16 index, const QString &text);
+    // Another window became current: the caption tells whether it is private.
+    void ShowCaption();
     // The address a window's box is to show. Until a navigation of their own, what the user has
     // typed there stays.
     void AddressChange(qint16 index, const QString &url, bool startedByUser);
@@ -115,4 +117,6 @@ private:
     RandomSource &m_random;
     const BulbRing &m_ring;
     const SearchAddress m_search;
+    // The caption is a private window's.
+    bool m_captionPrivate = false;
 };

@@ -32,8 +32,14 @@ struct SpellCheck
 class BrowserEngine
 {
 public:
+    // What an instance's pages keep. Normal pages keep cookies, cache, visited links and the
+    // like in the user's data, shared by all of them. Private pages keep them in memory only,
+    // shared by the private pages of the run and by no normal page, and gone when the program
+    // ends.
+    enum class Profile { Normal, Private };
+
     virtual ~BrowserEngine() = default;
-    virtual BrowserControl *createBrowser(QWidget *parent) = 0;
+    virtual BrowserControl *createBrowser(QWidget *parent, Profile profile) = 0;
     // What the engine keeps of the user's browsing: visited links, cookies, cached files.
     virtual ClearableData &storedData() = 0;
     // Where the notifications of pages allowed to show them go.

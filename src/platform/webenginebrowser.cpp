@@ -27,15 +27,16 @@
 #include <QMenu>
 #include <QWebEngineContextMenuRequest>
 #include <QWebEngineFindTextResult>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 
-WebEngineBrowser::WebEngineBrowser(WebEngine &engine, QWebEngineView *view)
+WebEngineBrowser::WebEngineBrowser(WebEngine &engine, QWebEngineProfile &profile, QWebEngineView *view)
     : BrowserControl(view),
       m_engine(engine),
       m_view(view),
       m_dialogs(new PageDialogs(engine.dialogScheme(), view)),
       m_signIn(new PageSignIn(view)),
-      m_page(new BrowserPage(engine.profile(), engine.reportToken(), engine.dialogToken(), *m_dialogs, view)),
+      m_page(new BrowserPage(&profile, engine.reportToken(), engine.dialogToken(), *m_dialogs, view)),
       m_watch(new RendererWatch(*m_page, engine, this))
 {
     m_view->hide();
@@ -97,7 +98,9 @@ void WebEngineBrowser::wire()
         // A main frame that got a page is alive: whatever a check of its renderer waits for
         // went with a page that has been replaced or put aside meanwhile.
         m_watch->cancel();
-        m_engine.storedData().noteVisit(url);
+        // What a private page visited is no data of the user's to clear: it goes with the run.
+        if (!m_page->profile()->isOffTheRecord())
+            m_engine.storedData().noteVisit(url);
         m_navigation->pageArrived(url);
     });
     connect(m_navigation, &NavigationEvents::documentChanged, this, [this] {

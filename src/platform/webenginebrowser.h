@@ -22,6 +22,7 @@ class PagePasswords;
 class PagePermissions;
 class PageSignIn;
 class QWebEngineDownloadRequest;
+class QWebEngineProfile;
 class RendererRecovery;
 class RendererWatch;
 class WebEngine;
@@ -36,8 +37,8 @@ class WebEngineBrowser : public BrowserControl
 public:
     using Claim = DownloadClaims::Claim;
 
-    // Takes over the view, which it belongs to.
-    WebEngineBrowser(WebEngine &engine, QWebEngineView *view);
+    // Takes over the view, which it belongs to; its pages are of profile.
+    WebEngineBrowser(WebEngine &engine, QWebEngineProfile &profile, QWebEngineView *view);
 
     bool Navigate(const QString &url) override;
     void Navigate(const NavigationRequest &request) override;

@@ -39,6 +39,8 @@ KeyCommand KeyCommandFor(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_0:
         return ctrl ? KeyCommand::ZoomReset : KeyCommand::None;
     case Qt::Key_N:
+        if (ctrlShift)
+            return KeyCommand::NewPrivateWindow;
         return ctrl ? KeyCommand::NewWindow : KeyCommand::None;
     case Qt::Key_F:
         return ctrl ? KeyCommand::Find : KeyCommand::None;

@@ -14,6 +14,7 @@ enum class KeyCommand {
     ZoomOut,              // Ctrl+minus
     ZoomReset,            // Ctrl+0
     NewWindow,            // Ctrl+N
+    NewPrivateWindow,     // Ctrl+Shift+N
     Find,                 // Ctrl+F
     FindNext,             // F3
     FindPrevious,         // Shift+F3

@@ -171,7 +171,7 @@ void FormMain::composeSubsystems(const CardsGlobals &cards)
     m_snow = new Snowfall(ImgSnow, *m_lights, m_platform.random, this);
 
     connect(m_windows, &BrowserWindowSet::browserCreated, this, &FormMain::wireBrowser);
-    connect(m_windows, &BrowserWindowSet::browserCreated, m_siteZoom, &SiteZoom::watch);
+    connect(m_windows, &BrowserWindowSet::currentChanged, m_navigation, &Navigation::ShowCaption);
     connect(ListBrowsers, &QListWidget::currentRowChanged, m_windows, &BrowserWindowSet::ListBrowsersClick);
     connect(EditUrl, &QLineEdit::returnPressed, m_navigation, &Navigation::AddressEntered);
     connect(ImgGoBack, &LightControl::clicked, m_navigation, &Navigation::GoBackClicked);
@@ -196,7 +196,7 @@ void FormMain::composeSubsystems(const CardsGlobals &cards)
                                                       [this] { CenterPic(*PicEditCard); }},
                                 this);
     m_cards = new SiteCards(SiteCards::Controls{ImgCard, ImgCardOrig, *m_statusBar, *m_windows, m_layout.NoDropRects,
-                                                m_drag, *m_chooser, [this] { return loadCardImage(); }},
+                                                m_drag, *m_chooser, [this] { return loadCardImage(); }, *this},
                             cards, this);
     for (qint16 design = 1; design <= CardDesigns; ++design) {
         connect(ImgCardOrig[design - 1], &LightControl::clicked, m_chooser,
@@ -220,6 +220,11 @@ void FormMain::composeSubsystems(const CardsGlobals &cards)
         // Made as a page's new window is.
         bool processed = false;
         m_windows->NewWindow(NavigationRequest{StartPage(m_makerSiteAddress)}, &processed);
+    });
+    m_keys->bind(KeyCommand::NewPrivateWindow, [this] {
+        bool processed = false;
+        m_windows->NewWindow(NavigationRequest{StartPage(m_makerSiteAddress)}, &processed,
+                             BrowserEngine::Profile::Private);
     });
     m_keys->bind(KeyCommand::Quit, [this] { close(); });
     m_siteZoom->bindKeys(*m_keys);
@@ -260,9 +265,11 @@ void FormMain::composeSubsystems(const CardsGlobals &cards)
                  [this] { m_cards->CreateCardOfPage(MarginRects(m_layout), MarginControlRects(m_layout)); });
 }
 
-// The events of a new browser window reach their handlers.
+// The events of a new browser window reach their handlers. A private window's pages neither
+// take nor leave a zoom or an answer kept for their site: they are asked again.
 void FormMain::wireBrowser(qint16 index, BrowserControl *browser)
 {
+    const bool privateWindow = m_windows->gBrowserWindows(index).isPrivate();
     m_navigation->watch(index, browser);
     connect(browser, &BrowserControl::StatusTextChange, this,
             [this, index](const QString &text) { m_statusBar->StatusTextChange(index, text); });
@@ -270,13 +277,20 @@ void FormMain::wireBrowser(qint16 index, BrowserControl *browser)
             [this, index](int count) { m_statusBar->StatusTextChange(index, tr("%1 blocked").arg(count)); });
     connect(browser, &BrowserControl::RendererEnded, this,
             [this, index](const RendererEnd &end) { m_statusBar->RendererEnded(index, end); });
-    connect(browser, &BrowserControl::NewWindow, m_windows, &BrowserWindowSet::NewWindow);
+    connect(browser, &BrowserControl::NewWindow, m_windows,
+            [this, index](const NavigationRequest &request, bool *processed) {
+                m_windows->NewWindowOf(index, request, processed);
+            });
     connect(browser, &BrowserControl::FindRequested, m_findBar, &FindBar::Open);
     m_saving->watch(browser);
-    connect(browser, &BrowserControl::PermissionRequested, m_permissions, &PermissionStore::answer);
-    connect(browser, &BrowserControl::PermissionChosen, m_permissions, &PermissionStore::remember);
-    m_downloads->watch(browser);
-    m_passwords->watch(browser);
+    if (!privateWindow) {
+        m_siteZoom->watch(index, browser);
+        connect(browser, &BrowserControl::PermissionRequested, m_permissions, &PermissionStore::answer);
+        connect(browser, &BrowserControl::PermissionChosen, m_permissions, &PermissionStore::remember);
+        // A private window's sign-ins are neither kept nor offered what was kept.
+        m_passwords->watch(browser);
+    }
+    m_downloads->watch(browser, privateWindow);
 }
 
 ImageControl *FormMain::loadCardImage()
