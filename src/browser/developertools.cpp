@@ -1,8 +1,8 @@
 #include "browser/developertools.h"
 
 #include "browser/browserwindowset.h"
-#include "browser/windowkeys.h"
 #include "platform/browsercontrol.h"
+#include "widgets/windowkeys.h"
 
 DeveloperTools::DeveloperTools(BrowserWindowSet &windows, QObject *parent) : QObject(parent), m_windows(windows)
 {
@@ -26,6 +26,7 @@ void DeveloperTools::ShowSourceOfCurrent()
     const QString source = browser ? browser->sourceAddress() : QString();
     if (source.isEmpty())
         return;
+    // The source of a private page is read in a private window too.
     bool processed = false;
-    m_windows.NewWindow(NavigationRequest{source}, &processed);
+    m_windows.NewWindowOf(m_windows.gCurBrowser(), NavigationRequest{source}, &processed);
 }
