@@ -46,17 +46,17 @@ Downloads::~Downloads() = default;
 void Downloads::watch(BrowserControl *browser)
 {
     connect(browser, &BrowserControl::DownloadRequested, this,
-            [this, browser](Download *download, const QString &site, bool byUser, bool recentInput) {
-                Requested(download, site, byUser, recentInput, *browser);
+            [this, browser](Download *download, const QString &site, bool byUser) {
+                Requested(download, site, byUser, *browser);
             });
     connect(browser, &BrowserControl::DownloadsRequested, this, &Downloads::listRequested);
 }
 
-void Downloads::Requested(Download *download, const QString &site, bool byUser, bool recentInput,
-                          BrowserControl &window)
+void Downloads::Requested(Download *download, const QString &site, bool byUser, BrowserControl &window)
 {
     const std::shared_ptr<Saving> saving = add(download);
-    const DownloadPermissions::Verdict verdict = m_permissions.Consider(site, byUser, recentInput);
+    const DownloadPermissions::Verdict verdict =
+        m_permissions.Consider(site, byUser, [&window] { return window.takeUserActivation(); });
     // One download is held per question: each held one keeps a connection to its site open, and
     // a page that piled them up would leave none for the user's own pages there.
     if (verdict == DownloadPermissions::Verdict::Refuse

@@ -22,7 +22,6 @@ public:
 
     // Where the main frame is headed, redirects included.
     void noteMainTarget(const QUrl &url) { m_mainTarget = url; }
-    const QUrl &mainTarget() const { return m_mainTarget; }
     // The address a certificate page shown at url stands for, if it is one: seen again in the
     // history, it is a navigation to that address.
     std::optional<QUrl> addressShownAt(const QUrl &url) const;
