@@ -2,6 +2,7 @@
 #include "platform/beep.h"
 #include "platform/clock.h"
 #include "platform/desktopfiles.h"
+#include "platform/keychainvault.h"
 #include "platform/desktopnotifier.h"
 #include "platform/diskspace.h"
 #include "platform/engineschemes.h"
@@ -81,7 +82,9 @@ int main(int argc, char *argv[])
     PrintDialogSetup printing;
     DBusNotifier notifier;
     QtDesktopFiles files;
-    Platform platform{engine, messages, clock, random, screen, settings, beep, mci, disk, printing, notifier, files};
+    KeychainVault passwords;
+    Platform platform{engine, messages, clock, random, screen, settings, beep,
+                      mci, disk, printing, notifier, files, passwords};
 
     // Declared after the engine, so the browser views are gone before their profile.
     Startup startup(platform);

@@ -4,6 +4,7 @@
 
 #include "platform/diskspace.h"
 #include "platform/engineschemes.h"
+#include "platform/keychainvault.h"
 #include "platform/platform.h"
 #include "platform/randomsource.h"
 #include "platform/screenmetrics.h"
@@ -37,7 +38,9 @@ int main(int argc, char *argv[])
     PrintDialogSetup printing;
     DBusNotifier notifier;
     QtDesktopFiles files;
-    Platform platform{engine, messages, clock, random, screen, settings, beep, mci, disk, printing, notifier, files};
+    KeychainVault passwords;
+    Platform platform{engine, messages, clock, random, screen, settings, beep,
+                      mci, disk, printing, notifier, files, passwords};
 
     // Addresses as the program takes them, already whole.
     QList<QUrl> addresses;

@@ -1,11 +1,13 @@
 // Blocking on the real engine, with the lists a user has by default and filters of their own:
 // a page's ad image, tracker script and frame on another site (localhost beside 127.0.0.1) never
 // reach the server while its own image does, its ad element is hidden, the status bar tells how
-// many were blocked, the site's switch lets them through and is kept with the site's answers,
-// and an address typed is never blocked.
+// many were blocked, the site's switch (in the status bar's menu and the page's) lets them
+// through and is kept with the site's answers, an address typed is never blocked but by a filter
+// for whole pages, and then the program's page tells which and lets the user go on.
 
 #include "browser/cleardatadialog.h"
 #include "browser/permissionstore.h"
+#include "browser/statusbarmenu.h"
 #include "enginefixture.h"
 #include "platform/appnames.h"
 #include "platform/pageblocking.h"
@@ -34,7 +36,7 @@ void writeOwnFilters()
     QDir().mkpath(folder);
     QFile file(folder + "/filters.txt");
     file.open(QIODevice::WriteOnly);
-    file.write("||localhost^$subdocument,third-party\n127.0.0.1##.holiday-ad\n||localhost/typed.htm$document\n");
+    file.write("||localhost^$subdocument,third-party\n127.0.0.1##.holiday-ad\n/typed.htm\n/stopped.htm$document\n");
 }
 
 void servePages(HttpServer &s)
@@ -50,6 +52,7 @@ void servePages(HttpServer &s)
     s.setHtml("/page.htm", page);
     s.setPage("/own.png", HttpServer::Page{QByteArray(), "image/png"});
     s.setHtml("/typed.htm", "<title>Typed</title>");
+    s.setHtml("/stopped.htm", "<title>Stopped</title>");
 }
 
 const QList<QByteArray> Blocked{"/ads/banners/top.gif", "/js/flyad.js", "/__utm.gif", "/frame.htm"};
@@ -62,33 +65,39 @@ int requestsOf(const Browsing &b, const QList<QByteArray> &paths)
     return count;
 }
 
-// The value of an expression in the page's own world.
-QString evaluated(const Browsing &b, const QString &expression)
+// The site's switch in a menu.
+QAction *allowAds(const QMenu &menu, const QString &site)
 {
-    QString result;
-    bool done = false;
-    b.view()->page()->runJavaScript(expression, [&](const QVariant &value) {
-        result = value.toString();
-        done = true;
-    });
-    QTest::qWaitFor([&] { return done; }, LoadTimeout);
-    return result;
+    for (QAction *action : menu.actions()) {
+        if (action->text() == "Allow ads on " + site)
+            return action;
+    }
+    return nullptr;
 }
 
 // Switches the site's ads on or off through the page's menu.
-void toggleAds(const Browsing &b, const QString &site)
+void toggleInPageMenu(const Browsing &b, const QString &site)
 {
     auto *blocking = b.windows().Browser(1)->findChild<PageBlocking *>();
     QVERIFY(blocking);
     QMenu menu;
     blocking->addToMenu(&menu);
-    QAction *allow = nullptr;
-    for (QAction *action : menu.actions()) {
-        if (action->text() == "Allow ads on " + site)
-            allow = action;
-    }
+    QAction *allow = allowAds(menu, site);
     QVERIFY(allow);
     allow->trigger();
+}
+
+// Switches them through the menu a click on the status bar opens.
+void toggleInStatusBar(const Browsing &b, const QString &site)
+{
+    auto *barMenu = b.form().findChild<StatusBarMenu *>();
+    QVERIFY(barMenu);
+    QTest::mouseClick(&b.form(), Qt::LeftButton, {}, b.form().PicStatusBar->geometry().center());
+    QVERIFY(barMenu->menu() && barMenu->menu()->isVisible());
+    QAction *allow = allowAds(*barMenu->menu(), site);
+    QVERIFY(allow);
+    allow->trigger();
+    barMenu->menu()->close();
 }
 
 } // namespace
@@ -100,6 +109,7 @@ class TestAdBlocking : public QObject
 private slots:
     void pageBlockedAndAllowed();
     void typedAddressNeverBlocked();
+    void stoppedPageTellsWhy();
 };
 
 void TestAdBlocking::pageBlockedAndAllowed()
@@ -120,7 +130,7 @@ void TestAdBlocking::pageBlockedAndAllowed()
     QCOMPARE(evaluated(b, "String(document.querySelectorAll('style').length)"), QString("0"));
 
     const QString site = QUrl(b.server.url()).authority();
-    toggleAds(b, site);
+    toggleInStatusBar(b, site);
     QTRY_COMPARE_WITH_TIMEOUT(requestsOf(b, Blocked), Blocked.size(), LoadTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(evaluated(b, "getComputedStyle(document.querySelector('.holiday-ad')).display"),
                               QString("block"), LoadTimeout);
@@ -132,7 +142,7 @@ void TestAdBlocking::pageBlockedAndAllowed()
     QVERIFY(listed && listed->count() == 1);
     QVERIFY(listed->item(0)->text().contains("show ads"));
 
-    toggleAds(b, site);
+    toggleInPageMenu(b, site);
     QVERIFY(!b.settings.get(SettingsAppName, "Permissions", "Answers", QString()).contains(" ads "));
     QTRY_COMPARE_WITH_TIMEOUT(b.server.requestsFor("/own.png").size(), 3, LoadTimeout);
     QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
@@ -149,5 +159,34 @@ void TestAdBlocking::typedAddressNeverBlocked()
     QTRY_COMPARE_WITH_TIMEOUT(b.windows().Browser(1)->title(), QString("Typed"), LoadTimeout);
 }
 
-QTEST_MAIN(TestAdBlocking)
+// A filter for whole pages stops even the address typed: the program's page says which filter of
+// which list did, under the address asked for, and its link opens the page this once.
+void TestAdBlocking::stoppedPageTellsWhy()
+{
+    Browsing b(servePages);
+    QVERIFY(b.ok);
+    const QString address = otherSite(b.server, "/stopped.htm");
+    b.form().EditUrl->setText(address);
+    QTest::keyClick(b.form().EditUrl, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(b.windows().Browser(1)->title(), QString("Page blocked"), LoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    QVERIFY(b.server.requestsFor("/stopped.htm").isEmpty());
+    QCOMPARE(b.form().EditUrl->text(), address);
+    const QString text = evaluated(b, "document.body.innerText");
+    QVERIFY2(text.contains("/stopped.htm$document"), qPrintable(text));
+    QVERIFY2(text.contains(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                           + "/evergleam/filters.txt"), qPrintable(text));
+
+    b.view()->page()->runJavaScript("document.querySelector('.unsafe').click()");
+    QTRY_COMPARE_WITH_TIMEOUT(b.windows().Browser(1)->title(), QString("Stopped"), LoadTimeout);
+    QCOMPARE(b.server.requestsFor("/stopped.htm").size(), 1);
+    QCOMPARE(b.form().EditUrl->text(), address);
+    // Once: asked for again, it is stopped again.
+    b.form().EditUrl->setText(address);
+    QTest::keyClick(b.form().EditUrl, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(b.windows().Browser(1)->title(), QString("Page blocked"), LoadTimeout);
+    QCOMPARE(b.server.requestsFor("/stopped.htm").size(), 1);
+}
+
+EVERGLEAM_ENGINE_TEST_MAIN(TestAdBlocking)
 #include "tst_adblocking.moc"

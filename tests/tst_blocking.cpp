@@ -54,6 +54,7 @@ private slots:
     void loading();
     void neverBlocked_data();
     void neverBlocked();
+    void stoppedPages();
     void countsAndAllowances();
 };
 
@@ -351,31 +352,22 @@ void TestBlocking::neverBlocked_data()
     QTest::addColumn<QUrl>("url");
     QTest::addColumn<QUrl>("page");
     QTest::addColumn<RequestType>("type");
-    QTest::addColumn<bool>("userAsked");
     QTest::addColumn<bool>("blocked");
 
     const QUrl page("https://news.example/");
-    QTest::newRow("a page's request") << QUrl("https://ads.example/a.js") << page << RequestType::Script << false
-                                      << true;
-    QTest::newRow("a request of no page") << QUrl("https://ads.example/a.js") << QUrl() << RequestType::Other
-                                          << false << false;
-    QTest::newRow("typed or clicked") << QUrl("https://ads.example/") << QUrl("https://ads.example/")
-                                      << RequestType::Document << true << false;
-    QTest::newRow("typed, document filter") << QUrl("https://popunder.example/") << QUrl("https://popunder.example/")
-                                            << RequestType::Document << true << false;
-    QTest::newRow("opened by a page, document filter") << QUrl("https://popunder.example/")
-                                                       << QUrl("https://popunder.example/") << RequestType::Document
-                                                       << false << true;
-    QTest::newRow("opened by a page, no document filter") << QUrl("https://ads.example/")
-                                                          << QUrl("https://ads.example/") << RequestType::Document
-                                                          << false << false;
+    QTest::newRow("a page's request") << QUrl("https://ads.example/a.js") << page << RequestType::Script << true;
+    QTest::newRow("a request of no page") << QUrl("https://ads.example/a.js") << QUrl() << RequestType::Other << false;
+    QTest::newRow("a page itself, filter for requests") << QUrl("https://ads.example/") << QUrl("https://ads.example/")
+                                                        << RequestType::Document << false;
+    QTest::newRow("a page itself, document filter") << QUrl("https://popunder.example/")
+                                                    << QUrl("https://popunder.example/") << RequestType::Document << true;
     QTest::newRow("program's own page") << QUrl("https://ads.example/a.js")
                                         << QUrl("quillfern://www.quillfern.com/products/") << RequestType::Script
-                                        << false << false;
+                                        << false;
     QTest::newRow("program's own address") << QUrl("quillfern://ads.example/a.js") << page << RequestType::Script
-                                           << false << false;
+                                           << false;
     QTest::newRow("a file") << QUrl("https://ads.example/a.js") << QUrl("file:///home/user/page.html")
-                            << RequestType::Script << false << false;
+                            << RequestType::Script << false;
 }
 
 void TestBlocking::neverBlocked()
@@ -383,13 +375,38 @@ void TestBlocking::neverBlocked()
     QFETCH(QUrl, url);
     QFETCH(QUrl, page);
     QFETCH(RequestType, type);
-    QFETCH(bool, userAsked);
     QFETCH(bool, blocked);
     QTemporaryDir home;
     QVERIFY(writeFile(home.path() + "/list.txt", PolicyFilters));
     ContentBlocker blocker({true, {{home.path() + "/list.txt"}, {}, {}}});
     blocker.start();
-    QCOMPARE(blocker.blocks(url, page, type, userAsked), blocked);
+    QCOMPARE(blocker.blocks(url, page, type), blocked);
+    QCOMPARE(blocker.documentBlock(url).has_value(), blocked && type == RequestType::Document);
+}
+
+// A page stopped by a filter for whole pages: what stopped it is told with its list, from the
+// compact form as from the text, and the user may go on to it once.
+void TestBlocking::stoppedPages()
+{
+    QTemporaryDir home;
+    QVERIFY(writeFile(home.path() + "/first.txt", "||ads.example^\n"));
+    QVERIFY(writeFile(home.path() + "/second.txt", PolicyFilters));
+    const FilterSources sources{{home.path() + "/first.txt", home.path() + "/second.txt"}, {}, home.path() + "/f.bin"};
+    const QUrl popunder("https://popunder.example/deal#now");
+    for (const char *form : {"compiled from text", "from the compact form"}) {
+        ContentBlocker blocker({true, sources});
+        blocker.start();
+        QVERIFY2(blocker.blocks(popunder, popunder, RequestType::Document), form);
+        const std::optional<ContentBlocker::DocumentBlock> why = blocker.documentBlock(QUrl("https://popunder.example/deal"));
+        QVERIFY2(why, form);
+        QCOMPARE(why->filter, QString("||popunder.example^$document"));
+        QCOMPARE(why->list, home.path() + "/second.txt");
+
+        blocker.passOnce(popunder);
+        QVERIFY(!blocker.blocks(popunder, popunder, RequestType::Document));
+        QVERIFY(!blocker.documentBlock(popunder));
+        QVERIFY(blocker.blocks(popunder, popunder, RequestType::Document));
+    }
 }
 
 void TestBlocking::countsAndAllowances()
@@ -400,12 +417,12 @@ void TestBlocking::countsAndAllowances()
     QSignalSpy problems(&blocker, &ContentBlocker::problem);
     blocker.start();
     const QUrl page("https://news.example/story#top");
-    QVERIFY(!blocker.blocks(page, page, RequestType::Document, true));
+    QVERIFY(!blocker.blocks(page, page, RequestType::Document));
     for (int i = 0; i < 3; ++i)
-        QVERIFY(blocker.blocks(QUrl("https://ads.example/a.js"), page, RequestType::Script, false));
+        QVERIFY(blocker.blocks(QUrl("https://ads.example/a.js"), page, RequestType::Script));
     QCOMPARE(blocker.blockedOn(QUrl("https://news.example/story")), 3);
     // Loaded again, the page counts from nought.
-    blocker.blocks(page, page, RequestType::Document, true);
+    blocker.blocks(page, page, RequestType::Document);
     QCOMPARE(blocker.blockedOn(page), 0);
     QVERIFY(blocker.styleSheet(page).contains(".ad"));
 
@@ -413,11 +430,11 @@ void TestBlocking::countsAndAllowances()
     blocker.setAllowedOn(page, true);
     QCOMPARE(chosen.size(), 1);
     QCOMPARE(chosen.first().at(0).toString(), QString("https://news.example"));
-    QVERIFY(!blocker.blocks(QUrl("https://ads.example/a.js"), page, RequestType::Script, false));
+    QVERIFY(!blocker.blocks(QUrl("https://ads.example/a.js"), page, RequestType::Script));
     QVERIFY(blocker.styleSheet(page).isEmpty());
-    QVERIFY(blocker.blocks(QUrl("https://ads.example/a.js"), QUrl("http://news.example/"), RequestType::Script, false));
+    QVERIFY(blocker.blocks(QUrl("https://ads.example/a.js"), QUrl("http://news.example/"), RequestType::Script));
     blocker.setAllowedOn(page, false);
-    QVERIFY(blocker.blocks(QUrl("https://ads.example/a.js"), page, RequestType::Script, false));
+    QVERIFY(blocker.blocks(QUrl("https://ads.example/a.js"), page, RequestType::Script));
 
     // The missing list is said once.
     QTRY_COMPARE(problems.size(), 1);
@@ -425,7 +442,7 @@ void TestBlocking::countsAndAllowances()
 
     ContentBlocker off({false, {{home.path() + "/list.txt"}, {}, {}}});
     off.start();
-    QVERIFY(!off.blocks(QUrl("https://ads.example/a.js"), page, RequestType::Script, false));
+    QVERIFY(!off.blocks(QUrl("https://ads.example/a.js"), page, RequestType::Script));
     QVERIFY(off.styleSheet(page).isEmpty());
 }
 

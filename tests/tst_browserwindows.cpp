@@ -17,6 +17,8 @@ private slots:
     void newWindowRequests();
     void newWindowWithoutInstance();
     void newWindowFromBackground();
+    void newWindowKeepsItsOpenersProfile_data();
+    void newWindowKeepsItsOpenersProfile();
     void switchingRestoresState();
     void selectingCurrentChangesNothing();
     void listClick();
@@ -103,6 +105,50 @@ void TestBrowserWindows::newWindowFromBackground()
     emit shell.browser(1)->NewWindow(NavigationRequest{"http://site.test/b"}, &processed);
     QCOMPARE(shell.windows().gCurBrowser(), 3);
     QCOMPARE(shell.browser(3)->calls.last(), "Navigate http://site.test/b");
+}
+
+void TestBrowserWindows::newWindowKeepsItsOpenersProfile_data()
+{
+    QTest::addColumn<qint16>("opener");
+    QTest::addColumn<qint16>("current");
+    QTest::addColumn<int>("available");
+    // The window that gets the request, and whether it is private; 0 for none.
+    QTest::addColumn<qint16>("loadedIn");
+    QTest::addColumn<bool>("loadedPrivate");
+    // Window 1 is normal, window 2 private.
+    QTest::newRow("private opener") << qint16(2) << qint16(2) << -1 << qint16(3) << true;
+    QTest::newRow("private opener in the background") << qint16(2) << qint16(1) << -1 << qint16(3) << true;
+    QTest::newRow("normal opener beside a private current window") << qint16(1) << qint16(2) << -1 << qint16(3)
+                                                                   << false;
+    QTest::newRow("no instance: a private page stays out of the normal current window")
+        << qint16(2) << qint16(1) << 0 << qint16(2) << true;
+    QTest::newRow("no instance: a normal page stays out of the private current window")
+        << qint16(1) << qint16(2) << 0 << qint16(1) << false;
+}
+
+void TestBrowserWindows::newWindowKeepsItsOpenersProfile()
+{
+    QFETCH(qint16, opener);
+    QFETCH(qint16, current);
+    QFETCH(int, available);
+    QFETCH(qint16, loadedIn);
+    QFETCH(bool, loadedPrivate);
+    ShellFixture shell;
+    QCOMPARE(shell.windows().CreateBrowserWindow(BrowserEngine::Profile::Private), 2);
+    QVERIFY(shell.platform.browsers.profiles.last() == BrowserEngine::Profile::Private);
+    shell.windows().SelectBrowserWindow(current);
+    shell.platform.browsers.available = available;
+
+    bool processed = false;
+    emit shell.browser(opener)->NewWindow(NavigationRequest{"http://site.test/popup"}, &processed);
+    QVERIFY(processed);
+    QCOMPARE(shell.browser(loadedIn)->calls.last(), "Navigate http://site.test/popup");
+    QCOMPARE(shell.record(loadedIn).isPrivate(), loadedPrivate);
+    QCOMPARE(shell.platform.browsers.profiles.value(loadedIn - 1) == BrowserEngine::Profile::Private, loadedPrivate);
+    for (qint16 other = 1; other <= shell.windows().gWindowSlots(); ++other) {
+        if (other != loadedIn)
+            QVERIFY(!shell.browser(other)->calls.contains("Navigate http://site.test/popup"));
+    }
 }
 
 void TestBrowserWindows::switchingRestoresState()

@@ -61,6 +61,9 @@ void TestCommandLine::parse_data()
                        "evergleam: skipped 'javascript:alert(1)': not an address",
                        "evergleam: skipped 'http://': not an address", "evergleam: skipped '::::': not an address",
                        "evergleam: skipped '': not an address"};
+    // The address box shows a page's source; another program may not open one in the browser.
+    QTest::newRow("a page's source") << QStringList{"view-source:http://one.test/"} << Action::Start << QStringList()
+                                     << QStringList{"evergleam: skipped 'view-source:http://one.test/': not an address"};
     QTest::newRow("after --, a dash is text") << QStringList{"--", "-v"} << Action::Start << QStringList()
                                               << QStringList{"evergleam: skipped '-v': not an address"};
     QTest::newRow("--help") << QStringList{"--help", "http://one.test/"} << Action::PrintHelp << QStringList()

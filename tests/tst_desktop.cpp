@@ -161,6 +161,8 @@ void TestDesktop::installedProgram()
         QDir(QFileInfo(EVERGLEAM_PROGRAM).dir().filePath("Music")).entryList({"*.mid"}, QDir::Files, QDir::Name);
     QVERIFY(!songs.isEmpty());
     QCOMPARE(QDir(prefix + "/lib/evergleam/Music").entryList({"*.mid"}, QDir::Files, QDir::Name), songs);
+    // The spelling dictionaries where the engine looks for them, beside the program.
+    QVERIFY(QFileInfo(prefix + "/lib/evergleam/qtwebengine_dictionaries/en-US.bdic").size() > 0);
 
     for (const char *tool : {"desktop-file-validate", "appstreamcli"})
         QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(), "needs the packages desktop-file-utils and appstream");

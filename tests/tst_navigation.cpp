@@ -1,7 +1,8 @@
-#include "browser/keycommands.h"
+#include "browser/zoomsteps.h"
 #include "browser/searchaddress.h"
 #include "platform/browsercontrol.h"
 #include "shellfixture.h"
+#include "widgets/keycommands.h"
 #include "widgets/lightcontrol.h"
 
 #include <QLineEdit>
@@ -463,7 +464,7 @@ void TestNavigation::keyCommands_data()
     QTest::newRow("Ctrl+minus") << int(Qt::Key_Minus) << ctrl << KeyCommand::ZoomOut;
     QTest::newRow("Ctrl+0") << int(Qt::Key_0) << ctrl << KeyCommand::ZoomReset;
     QTest::newRow("Ctrl+N") << int(Qt::Key_N) << ctrl << KeyCommand::NewWindow;
-    QTest::newRow("Ctrl+Shift+N is not") << int(Qt::Key_N) << ctrlShift << KeyCommand::None;
+    QTest::newRow("Ctrl+Shift+N") << int(Qt::Key_N) << ctrlShift << KeyCommand::NewPrivateWindow;
     QTest::newRow("Ctrl+F") << int(Qt::Key_F) << ctrl << KeyCommand::Find;
     QTest::newRow("F3") << int(Qt::Key_F3) << none << KeyCommand::FindNext;
     QTest::newRow("Shift+F3") << int(Qt::Key_F3) << Qt::KeyboardModifiers(Qt::ShiftModifier)
@@ -473,6 +474,7 @@ void TestNavigation::keyCommands_data()
     QTest::newRow("Ctrl+Alt+Q is not") << int(Qt::Key_Q) << (Qt::ControlModifier | Qt::AltModifier)
                                        << KeyCommand::None;
     QTest::newRow("Ctrl+P") << int(Qt::Key_P) << ctrl << KeyCommand::Print;
+    QTest::newRow("Ctrl+Shift+P") << int(Qt::Key_P) << ctrlShift << KeyCommand::ShowPasswords;
     QTest::newRow("P alone is typed") << int(Qt::Key_P) << none << KeyCommand::None;
     QTest::newRow("Ctrl+S") << int(Qt::Key_S) << ctrl << KeyCommand::SavePage;
     QTest::newRow("Ctrl+Shift+S") << int(Qt::Key_S) << ctrlShift << KeyCommand::SaveAsPdf;
@@ -490,6 +492,11 @@ void TestNavigation::keyCommands_data()
     QTest::newRow("Ctrl+Page Up") << int(Qt::Key_PageUp) << ctrl << KeyCommand::PreviousWindow;
     QTest::newRow("Tab alone moves the focus") << int(Qt::Key_Tab) << none << KeyCommand::None;
     QTest::newRow("Page Down alone scrolls") << int(Qt::Key_PageDown) << none << KeyCommand::None;
+    QTest::newRow("F12") << int(Qt::Key_F12) << none << KeyCommand::InspectPage;
+    QTest::newRow("Ctrl+Shift+I") << int(Qt::Key_I) << ctrlShift << KeyCommand::InspectPage;
+    QTest::newRow("Ctrl+I is the page's (italics)") << int(Qt::Key_I) << ctrl << KeyCommand::None;
+    QTest::newRow("Ctrl+U") << int(Qt::Key_U) << ctrl << KeyCommand::ShowSource;
+    QTest::newRow("Ctrl+Shift+U is not") << int(Qt::Key_U) << ctrlShift << KeyCommand::None;
 }
 
 void TestNavigation::keyCommands()

@@ -65,6 +65,15 @@ QByteArray readLine(QProcess &process)
 
 } // namespace
 
+// Keys pressed at once ("key ctrl+h", "type words"), and what Orca says after them, in order.
+struct Step
+{
+    QString keys;
+    QStringList phrases;
+};
+using Steps = QList<Step>;
+Q_DECLARE_METATYPE(Steps)
+
 class TestScreenReader : public QObject
 {
     Q_OBJECT
@@ -80,6 +89,8 @@ private:
     // Every phrase, in this order, among what Orca says from utterance from on.
     bool hears(const QStringList &phrases, qsizetype from = 0);
     void press(const QString &step);
+    // The server's host and port, as typed and as said.
+    QString server() const { return m_server.url().mid(QStringLiteral("http://").size()); }
 
     std::unique_ptr<TestHome> m_home;
     std::unique_ptr<VirtualDisplay> m_display;
@@ -235,7 +246,7 @@ void TestScreenReader::press(const QString &step)
     const qsizetype space = step.indexOf(QLatin1Char(' '));
     const QString command = step.left(space);
     QString rest = step.mid(space + 1);
-    rest.replace(QStringLiteral("{server}"), m_server.url().mid(QStringLiteral("http://").size()));
+    rest.replace(QStringLiteral("{server}"), server());
     QStringList arguments{QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_window, command,
                           QStringLiteral("--delay"), QStringLiteral("150")};
     const bool typing = command == QLatin1String("type");
@@ -248,58 +259,64 @@ void TestScreenReader::press(const QString &step)
 }
 
 // Rows run in order, on one program: each starts where the one before left it. A first start
-// has the music on.
+// has the music on. Each key is pressed once Orca has said what the one before it brought, as a
+// person listening would: a screen reader given a second focus before it has spoken the first
+// speaks only the second.
 void TestScreenReader::whatOrcaSays_data()
 {
-    QTest::addColumn<QStringList>("keys");
-    QTest::addColumn<QStringList>("phrases");
+    QTest::addColumn<Steps>("steps");
 
     QTest::newRow("an address entered: the page loads and is read")
-        << QStringList{"key ctrl+l", "type {server}/snowman.htm", "key Return"}
-        << QStringList{"Page loaded: Snowman Page", "Snowman Page document web"};
-    QTest::newRow("Tab: a link of the page") << QStringList{"key Tab"} << QStringList{"Go to Reindeer link"};
+        << Steps{{"key ctrl+l", {"{server}/products/evergleambrowser/startup-10.htm"}},
+                 {"type {server}/snowman.htm", {}},
+                 {"key Return", {"Page loaded: Snowman Page", "Snowman Page document web"}}};
+    QTest::newRow("Tab: a link of the page") << Steps{{"key Tab", {"Go to Reindeer link"}}};
     QTest::newRow("a bulb revisited from Ctrl+H")
-        << QStringList{"key ctrl+h", "key Left", "key Left", "key Return"}
-        << QStringList{"History", "List with 2 items", "Snowman Page", "Light 2 of 2", "Start", "Light 1 of 2", "first",
-                       "Page loaded: Start", "Start document web"};
+        << Steps{{"key ctrl+h", {"History", "List with 2 items", "Snowman Page", "Light 2 of 2"}},
+                 {"key Left", {"Start", "Light 1 of 2"}},
+                 {"key Left", {"first"}},
+                 {"key Return", {"Page loaded: Start", "Start document web"}}};
     QTest::newRow("the lights again, and Esc back to the page")
-        << QStringList{"key ctrl+h", "key Escape"} << QStringList{"History", "Light 3 of 3", "Start document web"};
+        << Steps{{"key ctrl+h", {"History", "Light 3 of 3"}}, {"key Escape", {"Start document web"}}};
     QTest::newRow("a card made with Ctrl+D")
-        << QStringList{"key ctrl+d", "key Return"}
-        << QStringList{"Pick a card style dialog", "push button", "Card made: Start", "Start document web"};
+        << Steps{{"key ctrl+d", {"Pick a card style dialog", "push button"}},
+                 {"key Return", {"Card made: Start", "Start document web"}}};
     QTest::newRow("the card opened from Ctrl+B")
-        << QStringList{"key ctrl+b", "key Return"}
-        << QStringList{"Card 1 of 1: Start link", "Opening card: Start", "Page loaded: Start"};
+        << Steps{{"key ctrl+b", {"Card 1 of 1: Start link"}},
+                 {"key Return", {"Opening card: Start", "Page loaded: Start"}}};
     QTest::newRow("the music switched off and on")
-        << QStringList{"key ctrl+m", "key ctrl+m"} << QStringList{"Music: off", "Music: "};
+        << Steps{{"key ctrl+m", {"Music: off"}}, {"key ctrl+m", {"Music: "}}};
     QTest::newRow("a new window, then the first again")
-        << QStringList{"key ctrl+n", "key ctrl+Tab"} << QStringList{"Window 2", "Window 1: Start"};
+        << Steps{{"key ctrl+n", {"Window 2"}}, {"key ctrl+Tab", {"Window 1: Start"}}};
     QTest::newRow("a permission question")
-        << QStringList{"key ctrl+l", "type {server}/where.htm", "key Return"}
-        << QStringList{"127.0.0.1", "wants to know your location dialog", "Block push button"};
+        << Steps{{"key ctrl+l", {"Address text", "startup-10.htm"}},
+                 {"type {server}/where.htm", {}},
+                 {"key Return", {"{server} wants to know your location dialog", "Block push button"}}};
     QTest::newRow("the question answered: back to the page")
-        << QStringList{"key Return"} << QStringList{"Where Page document web"};
+        << Steps{{"key Return", {"Where Page document web"}}};
     QTest::newRow("a page to search")
-        << QStringList{"key ctrl+l", "type {server}/reindeer.htm", "key Return"}
-        << QStringList{"Page loaded: Reindeer Page", "Reindeer Page document web"};
+        << Steps{{"key ctrl+l", {"Address text", "where.htm"}},
+                 {"type {server}/reindeer.htm", {}},
+                 {"key Return", {"Page loaded: Reindeer Page", "Reindeer Page document web"}}};
     QTest::newRow("find in page: the count as it changes")
-        << QStringList{"key ctrl+f", "type star", "key Return"} << QStringList{"Find in page", "1 of 4", "2 of 4"};
+        << Steps{{"key ctrl+f", {"Find in page"}}, {"type star", {"1 of 4"}}, {"key Return", {"2 of 4"}}};
 }
 
 void TestScreenReader::whatOrcaSays()
 {
-    QFETCH(QStringList, keys);
-    QFETCH(QStringList, phrases);
+    QFETCH(Steps, steps);
     listen();
     const qsizetype from = m_said.size();
-    for (const QString &step : keys)
-        press(step);
-    const bool heard = hears(phrases, from);
-    const QString said = QStringLiteral("Orca said:\n") + m_said.mid(from).join('\n');
-    // Orca does not yet hear every sequence whole on every run (which one misses changes from run
-    // to run): a miss is shown with what Orca said, and the rows after it go on from there.
-    if (!heard)
-        QSKIP(qPrintable(QStringLiteral("not heard whole this run; ") + said));
+    for (const Step &step : steps) {
+        listen();
+        const qsizetype stepFrom = m_said.size();
+        press(step.keys);
+        QStringList phrases = step.phrases;
+        phrases.replaceInStrings(QStringLiteral("{server}"), server());
+        QVERIFY2(hears(phrases, stepFrom),
+                 qPrintable(QStringLiteral("after \"%1\", Orca said:\n%2")
+                                .arg(step.keys, m_said.mid(from).join(QLatin1Char('\n')))));
+    }
 }
 
 QTEST_MAIN(TestScreenReader)

@@ -106,6 +106,9 @@ void TestSingleInstance::handOverMessages_data()
     QTest::newRow("unopenable lines dropped")
         << QByteArray("evergleam-open\njavascript:alert(1)\nhttp://ok.test/\ndata:text/html,x\nhttp://\nno address\n\n")
         << true << QStringList{"http://ok.test/"};
+    QTest::newRow("a page's source dropped")
+        << QByteArray("evergleam-open\nview-source:http://ok.test/\nview-source:file:///etc/passwd\n") << true
+        << QStringList();
     // Found by the fuzzer: a fragment that holds '#' read differently after one more hand-over.
     QTest::newRow("hashes in the fragment")
         << QByteArray("evergleam-open\nfile:/##opt/\n") << true << QStringList{"file:///#%23opt/"};

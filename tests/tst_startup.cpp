@@ -395,8 +395,10 @@ void TestStartup::engineHelper()
     ScriptedPrintSetup printing;
     RecordingNotifier notifier;
     RecordingFiles files;
+    MemoryVault passwords;
     WebEngine engine(GetWindowsDir() + "engine/");
-    Platform platform{engine, messages, clock, random, screen, settings, beep, mci, disk, printing, notifier, files};
+    Platform platform{engine, messages, clock, random, screen, settings, beep,
+                      mci, disk, printing, notifier, files, passwords};
     // Only the check of the helper is wanted here: a usable one would start the engine.
     std::unique_ptr<Startup> startup;
     if (!usable)

@@ -1,5 +1,5 @@
-// A page of 200 requests on the real engine, with the request interceptor and both lists, and
-// without: the time from asking for the page until it has loaded, runs of both taking turns so
+// A page of 200 requests on the real engine, with the request interceptor and both lists, with
+// an interceptor that asks nothing, and with none: the time from asking for the page until it has loaded, runs of both taking turns so
 // that the machine's other work falls on both alike.
 
 #include "../history/percentile.h"
@@ -47,6 +47,15 @@ QByteArray pageOf(const QString &otherSite, int blockedShare)
     return html;
 }
 
+// The engine's own cost of asking: every request goes through the user's thread, and none is
+// matched.
+class AskingNothing : public QWebEngineUrlRequestInterceptor
+{
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo &) override {}
+};
+
 double loadMs(QWebEnginePage &page, const QUrl &url)
 {
     QElapsedTimer timer;
@@ -86,7 +95,7 @@ int main(int argc, char *argv[])
     blocker.start();
     // Waits for the lists, as the first request of a page would.
     blocker.blocks(QUrl(QStringLiteral("https://example.com/")), QUrl(QStringLiteral("https://example.com/")),
-                   RequestType::Script, false);
+                   RequestType::Script);
 
     struct Mode
     {
@@ -95,12 +104,14 @@ int main(int argc, char *argv[])
         QWebEnginePage *page;
     };
     QList<Mode> modes;
-    for (const bool blocking : {false, true}) {
+    for (const char *name : {"blocking off", "asking only", "blocking on "}) {
         auto *profile = new QWebEngineProfile(&app);
         profile->setHttpCacheType(QWebEngineProfile::NoCache);
-        if (blocking)
+        if (name == std::string_view("asking only"))
+            profile->setUrlRequestInterceptor(new AskingNothing(profile));
+        else if (name == std::string_view("blocking on "))
             profile->setUrlRequestInterceptor(new RequestInterceptor(blocker, profile));
-        modes << Mode{blocking ? "blocking on " : "blocking off", profile, new QWebEnginePage(profile, profile)};
+        modes << Mode{name, profile, new QWebEnginePage(profile, profile)};
     }
     for (const char *path : {"/clean.htm", "/ads.htm"}) {
         QList<QList<double>> times(modes.size());

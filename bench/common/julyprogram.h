@@ -6,6 +6,7 @@
 #include "platform/beep.h"
 #include "platform/clock.h"
 #include "platform/desktopfiles.h"
+#include "platform/keychainvault.h"
 #include "platform/desktopnotifier.h"
 #include "platform/diskspace.h"
 #include "platform/fluidsynthmci.h"
@@ -42,7 +43,9 @@ struct JulyProgramWith
     PrintDialogSetup printing;
     DBusNotifier notifier;
     QtDesktopFiles files;
-    Platform platform{engine, messages, clock, random, screen, settings, beep, mci, disk, printing, notifier, files};
+    KeychainVault passwords;
+    Platform platform{engine, messages, clock, random, screen, settings, beep,
+                      mci, disk, printing, notifier, files, passwords};
     // Declared after the engine, so the browser views are gone before their profile.
     Startup startup{platform};
 };

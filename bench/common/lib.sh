@@ -18,6 +18,9 @@ pid=
 cleanup() {
     local i
     [[ -z $pid ]] || stop_tree "$pid"
+    # Orca answers SIGTERM by waiting on its helpers, and the cleanup would wait on it; it keeps
+    # nothing of the benchmark's.
+    [[ -z ${screen_reader_pid:-} ]] || kill -KILL "$screen_reader_pid" 2>/dev/null || true
     # Last started first: the display goes after its clients.
     for ((i = ${#cleanup_pids[@]} - 1; i >= 0; --i)); do
         kill "${cleanup_pids[i]}" 2>/dev/null || true
@@ -70,6 +73,7 @@ start_screen_reader() {
     printf 'import orca.debug\nif orca.debug.debugFile:\n    orca.debug.debugFile.reconfigure(line_buffering=True)\n' \
         >"$work/orca/orca-customizations.py"
     orca --user-prefs "$work/orca" --debug-file "$work/orca.log" >"$work/orca.out" 2>&1 &
+    screen_reader_pid=$!
     cleanup_pids+=($!)
     wait_for_line "$work/orca.log" 'Startup complete' 60 || { echo "Orca did not start" >&2; exit 1; }
 }

@@ -37,7 +37,8 @@ void measure(QSize workArea, int ticks)
     SystemRandom random;
     random.seedFromTimer();
     Platform platform{fake.browsers, fake.messages, fake.clock, random, fake.screen,
-                      fake.settings, fake.beep, fake.mci, fake.disk, fake.printing, fake.notifier, fake.files};
+                      fake.settings, fake.beep, fake.mci, fake.disk, fake.printing, fake.notifier, fake.files,
+                      fake.passwords};
 
     FormMain form(platform, QString());
     form.DoInit();

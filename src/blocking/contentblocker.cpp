@@ -88,14 +88,15 @@ void ContentBlocker::setAllowedOn(const QUrl &pageUrl, bool allowed)
     emit allowanceChosen(origin, allowed);
 }
 
-bool ContentBlocker::blocks(const QUrl &url, const QUrl &pageUrl, RequestType type, bool userAsked)
+bool ContentBlocker::blocks(const QUrl &url, const QUrl &pageUrl, RequestType type)
 {
     if (type == RequestType::Document) {
         // The page's count starts again with its own request.
         if (m_blocked.size() >= CountedPagesMax)
             m_blocked.clear();
         m_blocked.insert(pageKey(url), 0);
-        if (userAsked)
+        m_blockedDocuments.remove(pageKey(url));
+        if (m_passes.remove(pageKey(url)))
             return false;
     }
     // A request of no page is the program's own: a link saved from a page's menu, say.
@@ -110,8 +111,30 @@ bool ContentBlocker::blocks(const QUrl &url, const QUrl &pageUrl, RequestType ty
                                               std::string_view(page.constData(), std::size_t(page.size())), type);
     if (verdict.decision != NetworkVerdict::Decision::Block)
         return false;
+    if (type == RequestType::Document) {
+        if (m_blockedDocuments.size() >= CountedPagesMax)
+            m_blockedDocuments.clear();
+        const std::string_view filter = set->textOf(*verdict.filter);
+        const std::string_view list = set->listOf(*verdict.filter);
+        m_blockedDocuments.insert(pageKey(url),
+                                  {QString::fromUtf8(filter.data(), qsizetype(filter.size())),
+                                   QString::fromUtf8(list.data(), qsizetype(list.size()))});
+    }
     ++m_blocked[pageKey(pageUrl)];
     return true;
+}
+
+std::optional<ContentBlocker::DocumentBlock> ContentBlocker::documentBlock(const QUrl &url) const
+{
+    const auto found = m_blockedDocuments.constFind(pageKey(url));
+    if (found == m_blockedDocuments.cend())
+        return std::nullopt;
+    return *found;
+}
+
+void ContentBlocker::passOnce(const QUrl &url)
+{
+    m_passes.insert(pageKey(url));
 }
 
 QString ContentBlocker::styleSheet(const QUrl &pageUrl)

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <optional>
+
 // The program's side of blocking: which requests of which pages the filters stop, the sites the
 // user allows ads on, and how many requests each page had blocked. Asked on the thread it
 // lives on; the filters are read on another.
@@ -22,6 +24,12 @@ public:
         bool enabled = true;
         FilterSources sources;
     };
+    // What stopped a page itself: the filter's line and the list it is in.
+    struct DocumentBlock
+    {
+        QString filter;
+        QString list;
+    };
 
     explicit ContentBlocker(Settings settings, QObject *parent = nullptr);
 
@@ -29,10 +37,14 @@ public:
     void start();
     bool enabled() const { return m_settings.enabled; }
 
-    // Whether to stop a request for url, made for the page at pageUrl. A page the user asked
-    // for (typed, clicked, reloaded) is never stopped; any other is only by a filter for
-    // documents. Only the web's own addresses, asked for by pages, are subject to the filters.
-    bool blocks(const QUrl &url, const QUrl &pageUrl, RequestType type, bool userAsked);
+    // Whether to stop a request for url, made for the page at pageUrl. A page itself (typed,
+    // clicked, or opened by another) is stopped only by a filter made for whole pages. Only the
+    // web's own addresses, asked for by pages, are subject to the filters.
+    bool blocks(const QUrl &url, const QUrl &pageUrl, RequestType type);
+    // Why the page at this address was stopped when it was last asked for, if it was.
+    std::optional<DocumentBlock> documentBlock(const QUrl &url) const;
+    // The user goes on to a stopped page all the same: its next request is let through.
+    void passOnce(const QUrl &url);
     // What to hide on the page, as a style sheet; empty where nothing is.
     QString styleSheet(const QUrl &pageUrl);
     // How many requests of the page at this address were blocked since it was last loaded.
@@ -63,4 +75,6 @@ private:
     std::shared_ptr<const FilterSet> m_filters;
     QSet<QString> m_allowed;
     QHash<QString, int> m_blocked;
+    QHash<QString, DocumentBlock> m_blockedDocuments;
+    QSet<QString> m_passes;
 };

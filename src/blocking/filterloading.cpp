@@ -74,7 +74,9 @@ LoadedFilters LoadFilters(const FilterSources &sources)
         if (!file.open(QIODevice::ReadOnly))
             continue;
         const QByteArray text = file.readAll();
-        set->addList(std::string_view(text.constData(), std::size_t(text.size())));
+        const QByteArray name = path.toUtf8();
+        set->addList(std::string_view(text.constData(), std::size_t(text.size())),
+                     std::string_view(name.constData(), std::size_t(name.size())));
     }
     set->finish();
     if (!sources.cache.isEmpty())

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-// One request as the filters see it: its address in lower case (and as given, for filters
-// that mind the case), its host, its tokens, the host of the page it is made for and its type.
+// One request as the filters see it, for the time of one match: its address in lower case (and
+// as given, for filters that mind the case), its host, its tokens, the host of the page it is made for and its type.
 class FilterRequest
 {
 public:
@@ -16,7 +16,7 @@ public:
     FilterRequest(std::string_view url, std::string_view pageUrl, RequestType type);
 
     const std::string &url() const { return m_url; }
-    const std::string &urlAsGiven() const { return m_urlAsGiven; }
+    std::string_view urlAsGiven() const { return m_urlAsGiven; }
     std::size_t hostBegin() const { return m_hostBegin; }
     std::size_t hostEnd() const { return m_hostEnd; }
     std::string_view host() const { return std::string_view(m_url).substr(m_hostBegin, m_hostEnd - m_hostBegin); }
@@ -29,7 +29,7 @@ public:
 
 private:
     std::string m_url;
-    std::string m_urlAsGiven;
+    std::string_view m_urlAsGiven;
     std::size_t m_hostBegin = 0;
     std::size_t m_hostEnd = 0;
     std::string m_pageHost;

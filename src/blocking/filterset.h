@@ -24,8 +24,9 @@ struct ListCounts
 class FilterSet
 {
 public:
-    // Reads one list in the Adblock Plus syntax, line by line.
-    ListCounts addList(std::string_view text);
+    // Reads one list in the Adblock Plus syntax, line by line; its name is what the user is
+    // told a filter of it is from.
+    ListCounts addList(std::string_view text, std::string_view name = {});
     // Ready for matching once every list is in.
     void finish();
 
@@ -33,6 +34,7 @@ public:
     // through as a document has none of its requests blocked.
     NetworkVerdict match(std::string_view url, std::string_view pageUrl, RequestType type) const;
     std::string_view textOf(const NetworkFilter &filter) const { return m_network.textOf(filter); }
+    std::string_view listOf(const NetworkFilter &filter) const;
     // What hides the lists' elements on a page, unless an exception lets its elements be.
     std::string styleSheet(std::string_view pageUrl) const;
 
@@ -47,7 +49,15 @@ public:
 private:
     bool pageExcepted(std::string_view pageUrl, RequestType what) const;
 
+    // Each list's name after the number of the network filters read before it.
+    struct List
+    {
+        std::uint32_t firstFilter = 0;
+        std::string name;
+    };
+
     NetworkMatcher m_network;
+    std::vector<List> m_lists;
     ElementHiding m_hiding;
     // The last page asked about: its requests come together.
     mutable std::string m_lastPage;

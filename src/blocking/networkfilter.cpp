@@ -164,15 +164,17 @@ bool HostUnder(std::string_view host, std::string_view domain)
         && (host.size() == domain.size() || host[host.size() - domain.size() - 1] == '.');
 }
 
-bool OptionsAllow(const NetworkFilter &filter, const FilterRequest &request, std::string_view texts,
-                  const std::vector<DomainEntry> &domains)
+bool TypeAndPartyAllow(const NetworkFilter &filter, const FilterRequest &request)
 {
     if (!(filter.types & TypeBit(request.type())))
         return false;
-    if (filter.flags & (NetworkFilter::ThirdParty | NetworkFilter::FirstParty)) {
-        if (request.thirdParty() != filter.has(NetworkFilter::ThirdParty))
-            return false;
-    }
+    return !(filter.flags & (NetworkFilter::ThirdParty | NetworkFilter::FirstParty))
+        || request.thirdParty() == filter.has(NetworkFilter::ThirdParty);
+}
+
+bool DomainsAllow(const NetworkFilter &filter, std::string_view pageHost, std::string_view texts,
+                  const std::vector<DomainEntry> &domains)
+{
     if (!filter.domainCount)
         return true;
     // The most particular entry that the page's host lies under decides; with none, a filter
@@ -183,7 +185,7 @@ bool OptionsAllow(const NetworkFilter &filter, const FilterRequest &request, std
     for (std::uint32_t i = filter.domains; i < filter.domains + filter.domainCount; ++i) {
         const DomainEntry &entry = domains[i];
         anyIncluded |= !entry.excluded;
-        if (entry.length > best && HostUnder(request.pageHost(), texts.substr(entry.offset, entry.length))) {
+        if (entry.length > best && HostUnder(pageHost, texts.substr(entry.offset, entry.length))) {
             best = entry.length;
             bestExcluded = entry.excluded;
         }

@@ -64,9 +64,11 @@ struct ParsedNetworkFilter
 };
 ParsedNetworkFilter ParseNetworkFilter(std::string_view line, std::string &texts, std::vector<DomainEntry> &domains);
 
-// Whether the filter's options allow it for the request: its type, its party and its page's
-// domain. The pattern is the matcher's to check.
-bool OptionsAllow(const NetworkFilter &filter, const FilterRequest &request, std::string_view texts,
+// Whether the filter's options allow it for the request: its type and its party. The page's
+// domain and the pattern are for the matcher to check.
+bool TypeAndPartyAllow(const NetworkFilter &filter, const FilterRequest &request);
+// Whether the filter's "domain=" option allows it on a page of this host.
+bool DomainsAllow(const NetworkFilter &filter, std::string_view pageHost, std::string_view texts,
                   const std::vector<DomainEntry> &domains);
 
 // Whether a host is a domain or lies under it.

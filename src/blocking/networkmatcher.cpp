@@ -125,6 +125,7 @@ void NetworkMatcher::finish()
 {
     chooseTokens();
     buildIndexes();
+    forgetDomainAnswers();
 }
 
 void NetworkMatcher::chooseTokens()
@@ -191,6 +192,13 @@ void NetworkMatcher::buildIndexes()
     }
 }
 
+void NetworkMatcher::forgetDomainAnswers() const
+{
+    m_domainAnswers.assign(m_domains.size(), DomainAnswer());
+    m_answersPage.clear();
+    m_answersRound = 1;
+}
+
 std::string_view NetworkMatcher::textOf(const NetworkFilter &filter) const
 {
     return std::string_view(m_texts).substr(filter.text, filter.textLength);
@@ -198,14 +206,40 @@ std::string_view NetworkMatcher::textOf(const NetworkFilter &filter) const
 
 bool NetworkMatcher::matches(const NetworkFilter &filter, const FilterRequest &request) const
 {
-    if (!OptionsAllow(filter, request, m_texts, m_domains))
+    // The type is the cheapest to tell, a regular expression the dearest; the page's party,
+    // which may ask the public suffix list, comes after a plain pattern.
+    if (!(filter.types & TypeBit(request.type())))
         return false;
+    if (filter.has(NetworkFilter::Regex))
+        return TypeAndPartyAllow(filter, request) && domainsAllow(filter, request) && patternMatches(filter, request);
+    return patternMatches(filter, request) && TypeAndPartyAllow(filter, request) && domainsAllow(filter, request);
+}
+
+bool NetworkMatcher::domainsAllow(const NetworkFilter &filter, const FilterRequest &request) const
+{
+    if (!filter.domainCount)
+        return true;
+    // A few filters name hundreds of sites; what they say of a page holds for all its requests.
+    if (request.pageHost() != m_answersPage) {
+        // Round 0 is that of answers never worked out.
+        if (++m_answersRound == 0)
+            forgetDomainAnswers();
+        m_answersPage = request.pageHost();
+    }
+    DomainAnswer &answer = m_domainAnswers[filter.domains];
+    if (answer.round != m_answersRound)
+        answer = {m_answersRound, DomainsAllow(filter, request.pageHost(), m_texts, m_domains)};
+    return answer.allowed;
+}
+
+bool NetworkMatcher::patternMatches(const NetworkFilter &filter, const FilterRequest &request) const
+{
     const std::string_view pattern = std::string_view(m_texts).substr(filter.pattern, filter.patternLength);
     if (filter.keyKind == FilterKey::Host)
         return HostUnder(request.host(), pattern);
-    const std::string &address = filter.has(NetworkFilter::MatchCase) ? request.urlAsGiven() : request.url();
+    const std::string_view address = filter.has(NetworkFilter::MatchCase) ? request.urlAsGiven() : request.url();
     if (filter.has(NetworkFilter::Regex)) {
-        const auto regex = m_regexes.find(std::uint32_t(&filter - m_filters.data()));
+        const auto regex = m_regexes.find(numberOf(filter));
         return regex != m_regexes.end()
             && regex->second.match(QString::fromUtf8(address.data(), qsizetype(address.size()))).hasMatch();
     }
@@ -261,7 +295,7 @@ std::size_t NetworkMatcher::bytes() const
     for (const auto &[filter, regex] : m_regexes)
         regexes += sizeof(filter) + sizeof(regex) + std::size_t(regex.pattern().size()) * 2 * 8;
     return m_texts.capacity() + m_filters.capacity() * sizeof(NetworkFilter)
-        + m_domains.capacity() * sizeof(DomainEntry) + regexes + m_important.bytes() + m_blocking.bytes()
+        + m_domains.capacity() * sizeof(DomainEntry) + m_domainAnswers.capacity() * sizeof(DomainAnswer) + regexes + m_important.bytes() + m_blocking.bytes()
         + m_exceptions.bytes();
 }
 
@@ -325,5 +359,6 @@ bool NetworkMatcher::decode(CompactReader &in)
         m_regexes.emplace(i, compiled(std::string_view(m_texts).substr(filter.pattern, filter.patternLength),
                                       filter.has(NetworkFilter::MatchCase)));
     }
+    forgetDomainAnswers();
     return true;
 }

@@ -25,7 +25,7 @@ struct NetworkVerdict
 // The network filters of all lists, indexed by what a request must hold for each to apply: the
 // host for "||host^" filters, for the rest the token of their pattern that the fewest other
 // filters share. A request looks up its host's domains and its own tokens, and checks the
-// few filters found there.
+// few filters found there. Used from one thread at a time.
 class NetworkMatcher
 {
 public:
@@ -39,6 +39,8 @@ public:
     // The exception that applies to the request, if any.
     const NetworkFilter *exception(const FilterRequest &request) const;
     std::string_view textOf(const NetworkFilter &filter) const;
+    // The filter's place among all added, in the order they were.
+    std::uint32_t numberOf(const NetworkFilter &filter) const { return std::uint32_t(&filter - m_filters.data()); }
 
     std::size_t size() const { return m_filters.size(); }
     std::size_t bytes() const;
@@ -62,6 +64,9 @@ private:
     bool sound() const;
     const NetworkFilter *find(const Group &group, const FilterRequest &request) const;
     bool matches(const NetworkFilter &filter, const FilterRequest &request) const;
+    bool patternMatches(const NetworkFilter &filter, const FilterRequest &request) const;
+    bool domainsAllow(const NetworkFilter &filter, const FilterRequest &request) const;
+    void forgetDomainAnswers() const;
 
     std::string m_texts;
     std::vector<NetworkFilter> m_filters;
@@ -70,6 +75,16 @@ private:
     Group m_important;
     Group m_blocking;
     Group m_exceptions;
+    // What filters with a "domain=" option said of the last page's host, by their first entry:
+    // valid in the round they were worked out in, which ends when the page's host changes.
+    struct DomainAnswer
+    {
+        std::uint32_t round = 0;
+        bool allowed = false;
+    };
+    mutable std::vector<DomainAnswer> m_domainAnswers;
+    mutable std::string m_answersPage;
+    mutable std::uint32_t m_answersRound = 1;
 };
 
 // The longest run of plain characters that every match of a regular expression holds, or ""

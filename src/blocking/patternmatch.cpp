@@ -25,11 +25,15 @@ std::size_t findPiece(std::string_view piece, std::string_view address, std::siz
 {
     if (piece.empty())
         return from;
+    // The plain run before any "^" is searched for whole, which the library does fastest.
+    const std::string_view plain = piece.substr(0, piece.find('^'));
     for (std::size_t at = from; at <= address.size(); ++at) {
-        if (piece.front() != '^') {
-            at = address.find(piece.front(), at);
+        if (!plain.empty()) {
+            at = address.find(plain, at);
             if (at == None)
                 return None;
+            if (plain.size() == piece.size())
+                return at;
         }
         if (pieceAt(piece, address, at, lastPiece))
             return at;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/bulbsbyurl.h"
+#include "platform/browserengine.h"
 
 #include <QByteArray>
 #include <QString>
@@ -65,6 +66,11 @@ struct BrowserWindow
     // Bringing back a page is no navigation: the load that starts it lights no new bulb (its
     // page's own last bulb blinks) and its arrival is no new visit.
     enum class Resume { None, Starting, Loading } Resuming = Resume::None;
+    // Set when the window is made, for its life. A private window's pages keep nothing once the
+    // program ends, and neither its bulbs nor its visits are kept anywhere.
+    BrowserEngine::Profile Profile = BrowserEngine::Profile::Normal;
+
+    bool isPrivate() const { return Profile == BrowserEngine::Profile::Private; }
 
     BulbLink &Bulb(qint16 position) { return Bulbs.at(position - 1); }
     const BulbLink &Bulb(qint16 position) const { return Bulbs.at(position - 1); }

@@ -1,6 +1,7 @@
 #include "browser/browserwindowset.h"
 
 #include "browser/navigationbuttons.h"
+#include "browser/privatewindows.h"
 #include "browser/statusbar.h"
 #include "browser/historyring.h"
 #include "platform/browsercontrol.h"
@@ -52,9 +53,9 @@ BrowserControl *BrowserWindowSet::Browser(qint16 index) const
     return m_windows.at(index - 1).browser;
 }
 
-BrowserControl *BrowserWindowSet::makeInstance()
+BrowserControl *BrowserWindowSet::makeInstance(BrowserEngine::Profile profile)
 {
-    BrowserControl *browser = m_engine.createBrowser(&m_controls.host);
+    BrowserControl *browser = m_engine.createBrowser(&m_controls.host, profile);
     if (!browser)
         return nullptr;
     browser->setVisible(false);
@@ -64,25 +65,28 @@ BrowserControl *BrowserWindowSet::makeInstance()
     return browser;
 }
 
-void BrowserWindowSet::addWindow(BrowserControl *browser)
+void BrowserWindowSet::addWindow(BrowserControl *browser, BrowserEngine::Profile profile)
 {
     const qint16 n = qint16(gWindowSlots() + 1);
     m_windows.push_back(Slot{browser, BrowserWindow{}});
     ResetBrowserWindow(record(n), m_ring.gBulbCount);
+    record(n).Profile = profile;
 
     auto *item = new QListWidgetItem(QString::number(n));
     item->setData(Qt::UserRole, n);
+    if (gBrowserWindows(n).isPrivate())
+        MarkPrivateEntry(*item);
     m_controls.ListBrowsers.addItem(item);
 }
 
-qint16 BrowserWindowSet::CreateBrowserWindow()
+qint16 BrowserWindowSet::CreateBrowserWindow(BrowserEngine::Profile profile)
 {
     if (gWindowSlots() == MaxWindows)
         return 0;
-    BrowserControl *browser = makeInstance();
+    BrowserControl *browser = makeInstance(profile);
     if (!browser)
         return 0;
-    addWindow(browser);
+    addWindow(browser, profile);
     emit browserCreated(gWindowSlots(), browser);
     return gWindowSlots();
 }
@@ -91,7 +95,7 @@ qint16 BrowserWindowSet::CreateDeferredWindow()
 {
     if (gWindowSlots() == MaxWindows)
         return 0;
-    addWindow(nullptr);
+    addWindow(nullptr, BrowserEngine::Profile::Normal);
     return gWindowSlots();
 }
 
@@ -108,7 +112,7 @@ void BrowserWindowSet::SelectBrowserWindow(qint16 index)
         return;
     if (!Browser(index)) {
         // A deferred window's instance; when the engine makes none, the current window stays.
-        BrowserControl *made = makeInstance();
+        BrowserControl *made = makeInstance(gBrowserWindows(index).Profile);
         if (!made)
             return;
         m_windows.at(index - 1).browser = made;
@@ -199,16 +203,33 @@ void BrowserWindowSet::restoreRecord(qint16 index, const QList<RestoredBulb> &bu
     w.PageToResume = ResumePage{page};
 }
 
-void BrowserWindowSet::NewWindow(const NavigationRequest &request, bool *processed)
+void BrowserWindowSet::NewWindow(const NavigationRequest &request, bool *processed, BrowserEngine::Profile profile)
+{
+    const bool sameProfile = m_current != 0 && gBrowserWindows(m_current).Profile == profile;
+    openNewWindow(request, processed, profile, sameProfile ? m_current : 0);
+}
+
+void BrowserWindowSet::NewWindowOf(qint16 opener, const NavigationRequest &request, bool *processed)
+{
+    const BrowserEngine::Profile profile = gBrowserWindows(opener).Profile;
+    openNewWindow(request, processed, profile, gBrowserWindows(m_current).Profile == profile ? m_current : opener);
+}
+
+void BrowserWindowSet::openNewWindow(const NavigationRequest &request, bool *processed,
+                                     BrowserEngine::Profile profile, qint16 fallback)
 {
     *processed = true;
     if (gWindowSlots() == MaxWindows) {
         m_statusBar.SetStatusBarText(WindowsFullMessage.arg(MaxWindows));
         return;
     }
-    qint16 w = CreateBrowserWindow();
+    qint16 w = CreateBrowserWindow(profile);
     if (w == 0) {
-        w = m_current;
+        w = fallback;
+        if (w == 0) {
+            m_statusBar.SetStatusBarText(NoWindowMessage);
+            return;
+        }
     } else {
         placeOnBrowserArea(w);
         SelectBrowserWindow(w);

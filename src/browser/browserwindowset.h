@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/browserwindow.h"
+#include "platform/browserengine.h"
 
 #include <QList>
 #include <QObject>
@@ -10,7 +11,6 @@
 #include <vector>
 
 class BrowserControl;
-class BrowserEngine;
 class QLineEdit;
 class QListWidget;
 class QTimer;
@@ -39,6 +39,7 @@ public:
     static constexpr qint16 MaxWindows = std::numeric_limits<qint16>::max();
     static inline const QString WindowsFullMessage =
         QStringLiteral("No more browser windows can be opened: there are %1 already");
+    static inline const QString NoWindowMessage = QStringLiteral("No new browser window could be opened");
 
     BrowserWindowSet(BrowserEngine &engine, Controls controls, StatusBar &statusBar, const BulbRing &ring,
                      QObject *parent = nullptr);
@@ -48,7 +49,7 @@ public:
 
     // The new window's number, or 0 when the engine made no instance or there are MaxWindows,
     // and nothing changed.
-    qint16 CreateBrowserWindow();
+    qint16 CreateBrowserWindow(BrowserEngine::Profile profile = BrowserEngine::Profile::Normal);
     // A window whose browser instance is made only when it is first selected: its number, list
     // entry and record exist at once, and cost next to nothing until then.
     qint16 CreateDeferredWindow();
@@ -60,8 +61,13 @@ public:
     void placeOnBrowserArea(qint16 index);
 
     // A page asked for a new window: it opens in a new current window, or in the current one
-    // when no further instance can be made.
-    void NewWindow(const NavigationRequest &request, bool *processed);
+    // when no further instance can be made and the current window is of the same profile.
+    void NewWindow(const NavigationRequest &request, bool *processed,
+                   BrowserEngine::Profile profile = BrowserEngine::Profile::Normal);
+    // A page of window opener asked for a new window: it opens as NewWindow opens one, private
+    // when the opener is. When no further instance can be made, a private page stays out of
+    // a normal window, and a normal page out of a private one: it goes to its opener instead.
+    void NewWindowOf(qint16 opener, const NavigationRequest &request, bool *processed);
     // The window list's selection changed.
     void ListBrowsersClick();
     // Selects the window a step further down the list (step < 0: up), round from either end.
@@ -98,8 +104,12 @@ private:
 
     // A new browser instance, hidden, in its place in the tab order; nullptr when the engine
     // made none.
-    BrowserControl *makeInstance();
-    void addWindow(BrowserControl *browser);
+    BrowserControl *makeInstance(BrowserEngine::Profile profile);
+    void addWindow(BrowserControl *browser, BrowserEngine::Profile profile);
+    // A new window of profile, made current, loads request; fallback does when none can be
+    // made (0: nothing does, and the status bar says so).
+    void openNewWindow(const NavigationRequest &request, bool *processed, BrowserEngine::Profile profile,
+                       qint16 fallback);
     // Steps of a window's becoming current: its record on the controls, its ring drawn.
     void showRecord(qint16 index);
 

@@ -43,6 +43,7 @@ void BrowsingDataClearing::openDialog()
     if (m_window.findChild<ClearDataDialog *>())
         return;
     auto *dialog = new ClearDataDialog(m_permissions, &m_window);
+    connect(dialog, &ClearDataDialog::passwordsRequested, this, &BrowsingDataClearing::passwordsRequested);
     connect(dialog, &QDialog::accepted, this, [this, dialog] {
         clear(dialog->kinds(), ClearingStart(dialog->range(), QDateTime::currentDateTime()));
         m_statusBar.SetStatusBarText(tr("Browsing data cleared"));

@@ -32,6 +32,10 @@ public:
     // Asks what to clear and from when, with the sites' remembered permissions to look over.
     void openDialog();
 
+signals:
+    // The user asked the dialog for the saved passwords, which are kept apart.
+    void passwordsRequested();
+
 private:
     PermissionStore &m_permissions;
     StatusBar &m_statusBar;

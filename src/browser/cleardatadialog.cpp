@@ -67,6 +67,13 @@ ClearDataDialog::ClearDataDialog(PermissionStore &permissions, QWidget *parent)
     connect(m_remove, &QPushButton::clicked, this, &ClearDataDialog::removeSelected);
     listPermissions();
 
+    // Saved passwords are not browsing data: they are looked over and removed in a panel of
+    // their own.
+    auto *passwords = new FestiveButton(tr("Passwords..."));
+    passwords->setObjectName(QStringLiteral("PasswordsButton"));
+    layout->addWidget(passwords, 0, Qt::AlignLeft);
+    connect(passwords, &QPushButton::clicked, this, &ClearDataDialog::passwordsRequested);
+
     auto *buttons = new QDialogButtonBox;
     auto *clear = new FestiveButton(tr("Clear"));
     clear->setChief(true);

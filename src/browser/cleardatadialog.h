@@ -21,6 +21,9 @@ public:
     BrowsingDataKinds kinds() const;
     ClearingRange range() const;
 
+signals:
+    void passwordsRequested();
+
 private:
     void listPermissions();
     void removeSelected();

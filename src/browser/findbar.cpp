@@ -2,7 +2,7 @@
 
 #include "browser/browserwindowset.h"
 #include "browser/statusbar.h"
-#include "browser/windowkeys.h"
+#include "widgets/windowkeys.h"
 #include "platform/browsercontrol.h"
 #include "widgets/festivelook.h"
 #include "widgets/picturebox.h"

@@ -2,10 +2,11 @@
 
 #include "browser/browserwindowset.h"
 #include "browser/navigationbuttons.h"
+#include "browser/privatewindows.h"
 #include "platform/browsercontrol.h"
 #include "platform/randomsource.h"
-#include "platform/appnames.h"
 #include "widgets/lightcontrol.h"
+#include "widgets/windowkeys.h"
 
 #include <QLineEdit>
 #include <QTimer>
@@ -218,13 +219,26 @@ void Navigation::TitleChange(qint16 index, const QString &text)
 {
     if (!isCurrent(index))
         return;
-    m_controls.FormMain.setWindowTitle(text + QStringLiteral(" - ") + AppTitle);
     BrowserWindow &w = m_windows.record(index);
+    m_captionPrivate = w.isPrivate();
+    m_controls.FormMain.setWindowTitle(WindowCaption(text, m_captionPrivate));
     // Before the window's first navigation there is no bulb for the title to go to.
     if (w.LastBulb != 0) {
         w.Bulb(w.LastBulb).Title = text;
         emit bulbTitled(w.LastBulb);
     }
+}
+
+void Navigation::ShowCaption()
+{
+    // Between windows of one kind the caption waits for the new window's title. Between a
+    // private and a normal window it changes at once: "Private" is to be seen exactly while a
+    // private window is current, and a private page's title is not to stay over a normal one.
+    const bool privateWindow = m_windows.gBrowserWindows(m_windows.gCurBrowser()).isPrivate();
+    if (privateWindow == m_captionPrivate)
+        return;
+    m_captionPrivate = privateWindow;
+    m_controls.FormMain.setWindowTitle(WindowCaption(m_windows.currentBrowser()->title(), privateWindow));
 }
 
 void Navigation::AddressChange(qint16 index, const QString &url, bool startedByUser)
@@ -331,6 +345,18 @@ bool Navigation::EscapePressed()
         return true;
     }
     return false;
+}
+
+void Navigation::bindKeys(WindowKeys &keys)
+{
+    keys.bind(KeyCommand::FocusAddressBox, [this] { FocusAddressBox(); });
+    keys.bind(KeyCommand::Reload, [this] { ReloadClicked(); });
+    keys.bind(KeyCommand::ReloadBypassingCache, [this] { ReloadBypassingCache(); });
+    keys.bind(KeyCommand::Back, [this] { GoBackClicked(); });
+    keys.bind(KeyCommand::Forward, [this] { GoForwardClicked(); });
+    keys.bindEscape([this] { return EscapePressed(); });
+    keys.bindButton(Qt::BackButton, [this] { GoBackClicked(); });
+    keys.bindButton(Qt::ForwardButton, [this] { GoForwardClicked(); });
 }
 
 void Navigation::RevisitBulb(qint16 bulb)

@@ -16,6 +16,7 @@ class QTimer;
 class QWidget;
 class RandomSource;
 class SettingsStore;
+class WindowKeys;
 struct NavigationButtons;
 struct NavigationRequest;
 
@@ -49,6 +50,8 @@ public:
     void ProgressChange(qint16 index, int progress, int progressMax);
     void CommandStateChange(qint16 index, int command, bool enable);
     void TitleChange(qint16 index, const QString &text);
+    // Another window became current: the caption tells whether it is private.
+    void ShowCaption();
     // The address a window's box is to show. Until a navigation of their own, what the user has
     // typed there stays.
     void AddressChange(qint16 index, const QString &url, bool startedByUser);
@@ -75,6 +78,8 @@ public:
     void ReloadClicked();
     // Esc at the main window; true when the key is used up.
     bool EscapePressed();
+    // History, reload, the address box, Esc and the mouse's back and forward buttons.
+    void bindKeys(WindowKeys &keys);
     void RevisitBulb(qint16 bulb);
     // The everyday keys: the address box with its text selected, a reload that fetches
     // everything anew (only when Reload would reload).
@@ -119,4 +124,6 @@ private:
     RandomSource &m_random;
     const BulbRing &m_ring;
     const SearchAddress m_search;
+    // The caption is a private window's.
+    bool m_captionPrivate = false;
 };

@@ -2,7 +2,7 @@
 
 #include "browser/browserwindowset.h"
 #include "browser/statusbar.h"
-#include "browser/windowkeys.h"
+#include "widgets/windowkeys.h"
 #include "downloads/downloadnames.h"
 #include "platform/printsetup.h"
 

@@ -1,9 +1,9 @@
 #include "browser/sitezoom.h"
 
 #include "browser/browserwindowset.h"
-#include "browser/keycommands.h"
+#include "browser/zoomsteps.h"
 #include "browser/statusbar.h"
-#include "browser/windowkeys.h"
+#include "widgets/windowkeys.h"
 #include "platform/appnames.h"
 #include "platform/browsercontrol.h"
 #include "platform/settingsstore.h"

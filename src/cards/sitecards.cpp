@@ -4,6 +4,7 @@
 #include "browser/statusbar.h"
 #include "cards/cardchooser.h"
 #include "cards/cardspot.h"
+#include "cards/privatecardquestion.h"
 #include "cards/sitesfile.h"
 #include "cards/unsavedmark.h"
 #include "lights/bulbcaption.h"
@@ -89,6 +90,17 @@ void SiteCards::showCard(qint16 index)
 }
 
 void SiteCards::CreateCardFromBulb(const QString &url, const QString &caption, qint16 dropX, qint16 dropY)
+{
+    const BrowserWindowSet &windows = m_controls.windows;
+    if (windows.gBrowserWindows(windows.gCurBrowser()).isPrivate()) {
+        PrivateCardQuestion::Ask(m_controls.window,
+                                 [this, url, caption, dropX, dropY] { makeCard(url, caption, dropX, dropY); });
+        return;
+    }
+    makeCard(url, caption, dropX, dropY);
+}
+
+void SiteCards::makeCard(const QString &url, const QString &caption, qint16 dropX, qint16 dropY)
 {
     const qint16 choice = m_controls.chooser.GetCardPicture();
     if (choice <= 0)

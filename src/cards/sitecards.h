@@ -17,6 +17,7 @@ class BrowserWindowSet;
 class CardChooser;
 class ImageControl;
 class LightControl;
+class QWidget;
 class StatusBar;
 struct DragState;
 
@@ -47,6 +48,8 @@ public:
         CardChooser &chooser;
         // A new, hidden element of ImgCard; nullptr when no more can be made.
         std::function<ImageControl *()> loadCardImage;
+        // What a question about a card is asked over.
+        QWidget &window;
     };
 
     static inline const QString GotoHint = QStringLiteral("Goto: ");
@@ -59,7 +62,8 @@ public:
     void LoadSiteCards();
     void SaveDesktopCards();
     // A bulb carrying url and caption was dropped at a window point outside the no-drop
-    // rectangles: the user picks a design and the card lies centred on the drop point.
+    // rectangles: the user picks a design and the card lies centred on the drop point. Of a
+    // private window's page, only once the user said yes to keeping it.
     void CreateCardFromBulb(const QString &url, const QString &caption, qint16 dropX, qint16 dropY);
 
     // Takes the pointer events of a new element of ImgCard.
@@ -100,6 +104,7 @@ signals:
     void cardOpened(qint16 index);
 
 private:
+    void makeCard(const QString &url, const QString &caption, qint16 dropX, qint16 dropY);
     // Shows the card in a new image and adds it to the list; false, and nothing changed, when
     // no image could be made for it.
     bool addCard(const SiteCard &card);

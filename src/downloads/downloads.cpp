@@ -35,6 +35,7 @@ struct Downloads::Saving
     bool held = false;
     // Its end has been told.
     bool over = false;
+    bool fromPrivateWindow = false;
 };
 
 Downloads::Downloads(const DiskSpace &disk, QObject *parent) : QObject(parent), m_disk(disk)
@@ -43,8 +44,10 @@ Downloads::Downloads(const DiskSpace &disk, QObject *parent) : QObject(parent), 
 
 Downloads::~Downloads() = default;
 
-void Downloads::watch(BrowserControl *browser)
+void Downloads::watch(BrowserControl *browser, bool privateWindow)
 {
+    if (privateWindow)
+        m_privateWindows.insert(browser);
     connect(browser, &BrowserControl::DownloadRequested, this,
             [this, browser](Download *download, const QString &site, bool byUser) {
                 Requested(download, site, byUser, *browser);
@@ -55,6 +58,7 @@ void Downloads::watch(BrowserControl *browser)
 void Downloads::Requested(Download *download, const QString &site, bool byUser, BrowserControl &window)
 {
     const std::shared_ptr<Saving> saving = add(download);
+    saving->fromPrivateWindow = m_privateWindows.contains(&window);
     const DownloadPermissions::Verdict verdict =
         m_permissions.Consider(site, byUser, [&window] { return window.takeUserActivation(); });
     // One download is held per question: each held one keeps a connection to its site open, and
@@ -247,7 +251,9 @@ void Downloads::finished(Saving &saving)
         entry.state = DownloadEntry::State::Saved;
         entry.totalBytes = entry.receivedBytes;
         changed(saving);
-        emit statusText(tr("Saved %1 in %2").arg(entry.name, entry.folder));
+        emit statusText(saving.fromPrivateWindow
+                            ? tr("Saved %1 in %2, where it stays after the private window").arg(entry.name, entry.folder)
+                            : tr("Saved %1 in %2").arg(entry.name, entry.folder));
         return;
     }
     // What was written of it is of no use, and the name was only taken for it.

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -34,8 +35,9 @@ public:
     Downloads(const DiskSpace &disk, QObject *parent);
     ~Downloads() override;
 
-    // Takes the downloads of a new browser window, and its asking for the list.
-    void watch(BrowserControl *browser);
+    // Takes the downloads of a new browser window, and its asking for the list. A private
+    // window's downloads are saved as any other's, and their end says that they stay.
+    void watch(BrowserControl *browser, bool privateWindow = false);
     // Starts saving a download of site's page in window, or refuses it, before returning. One
     // held for the user's answer is written into a hidden file (".NAME.part") until it is allowed.
     void Requested(Download *download, const QString &site, bool byUser, BrowserControl &window);
@@ -71,4 +73,5 @@ private:
     QList<std::shared_ptr<Saving>> m_all;
     // The download held for the answer about its site, whose question is open.
     QHash<QString, std::shared_ptr<Saving>> m_held;
+    QSet<const BrowserControl *> m_privateWindows;
 };

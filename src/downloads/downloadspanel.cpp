@@ -1,7 +1,7 @@
 #include "downloads/downloadspanel.h"
 
-#include "browser/keycommands.h"
-#include "browser/windowkeys.h"
+#include "widgets/keycommands.h"
+#include "widgets/windowkeys.h"
 #include "downloads/downloadrowdelegate.h"
 #include "downloads/downloads.h"
 #include "downloads/runnablefiles.h"

@@ -22,6 +22,8 @@ bool VisitRecorder::IsKept(const QString &url)
 
 void VisitRecorder::watch(qint16 index, BrowserControl *browser)
 {
+    if (m_windows.gBrowserWindows(index).isPrivate())
+        return;
     connect(browser, &BrowserControl::BeforeNavigate, this,
             [this, index](const NavigationRequest &request) { navigationStarted(index, request); });
     connect(browser, &BrowserControl::TitleChange, this,
@@ -30,6 +32,8 @@ void VisitRecorder::watch(qint16 index, BrowserControl *browser)
 
 void VisitRecorder::addressEntered()
 {
+    if (m_windows.gBrowserWindows(m_windows.gCurBrowser()).isPrivate())
+        return;
     m_typed.insert(m_windows.gCurBrowser());
 }
 
@@ -43,6 +47,8 @@ void VisitRecorder::navigationStarted(qint16 index, const NavigationRequest &req
 
 void VisitRecorder::pageLoaded(qint16 index, const QString &url, bool resumed)
 {
+    if (m_windows.gBrowserWindows(index).isPrivate())
+        return;
     const bool typed = m_typed.remove(index);
     m_pages.insert(index, url);
     if (resumed || !IsKept(url))

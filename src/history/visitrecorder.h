@@ -10,8 +10,8 @@ class BrowserWindowSet;
 class HistoryThread;
 struct NavigationRequest;
 
-// Every page that arrives in any window is a visit, its title added when the page tells it.
-// A page a window brings back is no new visit.
+// Every page that arrives in a window is a visit, its title added when the page tells it.
+// A page a window brings back is no new visit, nor is any page of a private window.
 class VisitRecorder : public QObject
 {
     Q_OBJECT

@@ -31,6 +31,8 @@ WindowSession::WindowSession(BrowserWindowSet &windows, HistoryThread &history,
 
 void WindowSession::watch(qint16 index, BrowserControl *browser)
 {
+    if (m_windows.gBrowserWindows(index).isPrivate())
+        return;
     connect(browser, &BrowserControl::PageLoaded, this, [this, index](const QString &url) {
         m_pages.insert(index, url);
         changed();
@@ -101,11 +103,18 @@ void WindowSession::write()
 WindowState WindowSession::snapshot() const
 {
     WindowState state = m_run;
-    state.current = m_windows.gCurBrowser();
+    // Private windows are left out, and the others numbered on without a gap between them. In
+    // place of a private window that is current, the window before it is.
+    qint16 kept = 0;
     for (qint16 index = 1; index <= m_windows.gWindowSlots(); ++index) {
         const BrowserWindow &w = m_windows.gBrowserWindows(index);
+        if (w.isPrivate())
+            continue;
+        ++kept;
+        if (index <= m_windows.gCurBrowser())
+            state.current = kept;
         // A window that has not loaded the page it brings back yet keeps it as it was.
-        SavedWindow saved{index, m_pages.value(index), w.LastBulb, {}};
+        SavedWindow saved{kept, m_pages.value(index), w.LastBulb, {}};
         for (qint16 k = 1; k <= qint16(w.Bulbs.size()); ++k) {
             const BulbLink &link = w.Bulb(k);
             if (link.InUse)
@@ -113,6 +122,8 @@ WindowState WindowSession::snapshot() const
         }
         state.windows << saved;
     }
+    if (state.current == 0 && kept > 0)
+        state.current = 1;
     return state;
 }
 

@@ -36,7 +36,7 @@ public:
     // The program ends normally: the state is written, marked clean, before this returns.
     void end();
 
-    // The windows as they are now.
+    // The windows as they are now, but for the private ones.
     WindowState snapshot() const;
 
 private:

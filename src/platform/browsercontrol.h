@@ -4,6 +4,7 @@
 #include "platform/pagefeatures.h"
 #include "platform/pagelifecycle.h"
 #include "platform/rendererend.h"
+#include "platform/submittedpassword.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -12,6 +13,7 @@
 
 #include <functional>
 
+class QMenu;
 class QPrinter;
 class QWidget;
 
@@ -79,6 +81,10 @@ public:
     // (a PDF document shown in the engine's viewer: the document itself); SaveFinished follows.
     enum class SaveFormat { Pdf, CompleteHtml };
     virtual void saveAs(const QString &filePath, SaveFormat format) = 0;
+    // Opens the engine's inspector for the page in a window of its own, or brings it forward.
+    virtual void inspect() {}
+    // The address that shows the source of the page on screen; empty while there is no page.
+    virtual QString sourceAddress() const { return {}; }
     // The page on screen is a PDF document in the engine's viewer.
     virtual bool showsPdf() const { return false; }
     // Asks the user, over the page, whether site may save more files without being asked;
@@ -101,6 +107,16 @@ public:
     virtual bool mustStayAwake() const { return false; }
     // The engine can bring the page back whole after a discard.
     virtual bool mayDiscard() const { return false; }
+    // Fills the account the user picked into the user name field last offered it, and its
+    // password field, if both are still there to be seen.
+    virtual void FillAccount(const QString &user, const QString &password)
+    {
+        Q_UNUSED(user);
+        Q_UNUSED(password);
+    }
+    // The switches the user has for the page's site (its ads allowed), as checkable actions
+    // for a menu of the program's outside the page.
+    virtual void addSiteSwitches(QMenu &) {}
 
 signals:
     // A navigation starts; frame navigations carry a non-empty TargetFrameName.
@@ -151,4 +167,9 @@ signals:
     void RendererEnded(const RendererEnd &end);
     // The page has loaded with so many of its requests blocked by the filters.
     void RequestsBlocked(int count);
+    // A form of the page was sent with a password typed into it.
+    void PasswordSubmitted(const SubmittedPassword &form);
+    // A user name field that goes with a password field took the focus, in a frame of
+    // frameOrigin on a page of pageOrigin; field is where it is on the screen.
+    void AccountFieldFocused(const QString &pageOrigin, const QString &frameOrigin, const QRect &field);
 };

@@ -4,7 +4,6 @@
 #include "platform/webengine.h"
 #include "platform/webenginecertificates.h"
 
-#include <QAction>
 #include <QWebEngineCertificateError>
 #include <QWebEnginePage>
 
@@ -53,9 +52,7 @@ void CertificateFlow::onProgramLink(const QUrl &link)
     if (answer->choice == CertificatePages::Choice::Proceed) {
         m_engine.certificateExceptions().allow(answer->problem.exception);
         emit proceed(answer->problem.url);
-    } else if (m_page.action(QWebEnginePage::Back)->isEnabled()) {
-        emit goBack();
     } else {
-        emit leaveForBlank();
+        emit turnBack();
     }
 }

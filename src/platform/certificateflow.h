@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/certificatepages.h"
+#include "platform/standinpages.h"
 
 #include <QObject>
 #include <QUrl>
@@ -14,7 +15,7 @@ class WebEngine;
 // A site whose certificate the engine does not trust: unless the user has accepted that very
 // certificate for that fault of its host and port already, the program's own page tells what is wrong in place of the page asked for, under
 // its address, and the user's choice there is carried out.
-class CertificateFlow : public QObject
+class CertificateFlow : public QObject, public StandInPages
 {
     Q_OBJECT
 public:
@@ -22,12 +23,9 @@ public:
 
     // Where the main frame is headed, redirects included.
     void noteMainTarget(const QUrl &url) { m_mainTarget = url; }
-    // The address a certificate page shown at url stands for, if it is one: seen again in the
-    // history, it is a navigation to that address.
-    std::optional<QUrl> addressShownAt(const QUrl &url) const;
-    // True once, when the certificate page itself arrives: it takes the place of the navigation
-    // it tells about and is none of its own.
-    bool takePageArriving() { return std::exchange(m_pageComing, false); }
+    // A certificate page seen again in the history is a navigation to the address it tells of.
+    std::optional<QUrl> addressShownAt(const QUrl &url) const override;
+    bool takePageArriving() override { return std::exchange(m_pageComing, false); }
 
     // The user's choice on a certificate page, taken only from the page that asks it.
     void onProgramLink(const QUrl &link);
@@ -35,9 +33,8 @@ public:
 signals:
     // The user accepted the certificate: the page is loaded as they asked for it.
     void proceed(const QUrl &url);
-    void goBack();
-    // Turned back with nowhere to go back to.
-    void leaveForBlank();
+    // The user turned back from the page.
+    void turnBack();
 
 private:
     void onCertificateError(const QWebEngineCertificateError &error);

@@ -8,6 +8,7 @@
 #include "platform/pagesignin.h"
 #include "platform/pagesleep.h"
 #include "platform/requestaddress.h"
+#include "platform/standinpages.h"
 #include "platform/titlerate.h"
 
 #include <QAction>
@@ -18,6 +19,7 @@ NavigationEvents::NavigationEvents(BrowserPage &page, PageSleep &sleep, Download
     : QObject(parent), m_page(page), m_sleep(sleep), m_downloads(downloads), m_certificates(certificates),
       m_signIn(signIn), m_titleRate(new TitleRate(this))
 {
+    addStandIns(m_certificates);
     m_framesQuiet.setSingleShot(true);
     m_framesQuiet.setInterval(FrameQuietMs);
     connect(&m_framesQuiet, &QTimer::timeout, this, [this] {
@@ -73,9 +75,15 @@ void NavigationEvents::onNavigationRequest(const QUrl &url, QWebEnginePage::Navi
         || m_sleep.waking())
         return;
     m_sleep.navigationStarted();
-    const std::optional<QUrl> standsFor = isMainFrame ? m_certificates.addressShownAt(url) : std::nullopt;
-    if (standsFor && m_certificates.takePageArriving())
-        return;
+    std::optional<QUrl> standsFor;
+    for (StandInPages *pages : m_standIns) {
+        standsFor = isMainFrame ? pages->addressShownAt(url) : std::nullopt;
+        if (!standsFor)
+            continue;
+        if (pages->takePageArriving())
+            return;
+        break;
+    }
 
     NavigationRequest request;
     bool byUser = false;

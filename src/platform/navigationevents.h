@@ -17,6 +17,7 @@ class DownloadClaims;
 class PageSignIn;
 class PageSleep;
 class QJsonObject;
+class StandInPages;
 class TitleRate;
 
 // The engine's navigation signals told as the navigations of BrowserControl: each navigation
@@ -37,6 +38,8 @@ public:
     NavigationEvents(BrowserPage &page, PageSleep &sleep, DownloadClaims &downloads, CertificateFlow &certificates,
                      PageSignIn &signIn, QObject *parent);
 
+    // Pages of the program's that take the place of others, beside the certificate pages.
+    void addStandIns(StandInPages &pages) { m_standIns.append(&pages); }
     // The program asked for request: the navigation it starts is reported with it, as the user's.
     void expect(const NavigationRequest &request) { m_requested = request; }
     // The user asked to go back or forward: the history navigation that follows is theirs.
@@ -85,6 +88,7 @@ private:
     PageSleep &m_sleep;
     DownloadClaims &m_downloads;
     CertificateFlow &m_certificates;
+    QList<StandInPages *> m_standIns;
     PageSignIn &m_signIn;
     TitleRate *m_titleRate;
     QTimer m_framesQuiet;

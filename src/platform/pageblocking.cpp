@@ -2,11 +2,16 @@
 
 #include "blocking/contentblocker.h"
 #include "platform/browsercontrol.h"
+#include "platform/dialogscheme.h"
+#include "platform/displayaddress.h"
 #include "platform/pagedialog.h"
+#include "platform/programpage.h"
+#include "platform/requestaddress.h"
 
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QMenu>
+#include <QUuid>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -15,6 +20,12 @@
 namespace {
 
 const QString ScriptName = QStringLiteral("evergleam-element-hiding");
+const QString ChoicePrefix = QStringLiteral("blocked/");
+
+QString choiceLink(const QString &secret, const QString &choice)
+{
+    return DialogScheme + QLatin1Char(':') + ChoicePrefix + secret + QLatin1Char('/') + choice;
+}
 
 // An adopted sheet is no element of the document: the page finds nothing of it among its
 // nodes, and the program's world keeps the rules out of the page's reach.
@@ -34,6 +45,9 @@ PageBlocking::PageBlocking(QWebEnginePage *page, ContentBlocker &blocker, Browse
     connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
         if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
             prepareFor(info.url());
+        else if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && m_blocker.documentBlock(info.url()))
+            // Once the engine is done with the navigation it ended.
+            QMetaObject::invokeMethod(this, [this, url = info.url()] { showStopped(url); }, Qt::QueuedConnection);
     });
     // After the page's own news of its end ("Done"), which it would cover.
     connect(
@@ -80,4 +94,50 @@ void PageBlocking::addToMenu(QMenu *menu)
         m_sheetFor.clear();
         m_page->triggerAction(QWebEnginePage::Reload);
     });
+}
+
+void PageBlocking::showStopped(const QUrl &url)
+{
+    const std::optional<ContentBlocker::DocumentBlock> why = m_blocker.documentBlock(url);
+    if (!why)
+        return;
+    const QString secret = QUuid::createUuid().toString(QUuid::Id128);
+    m_stopped.insert(secret, url);
+    const QString body = QStringLiteral("<p>%1</p><p>%2 <code>%3</code><br>%4 <code>%5</code></p>"
+                                        "<p><a class='safe' href='%6'>%7</a><a class='unsafe' href='%8'>%9</a></p>")
+                             .arg(tr("The page <b>%1</b> was not opened: a filter for whole pages stops it.")
+                                      .arg(DisplayAddress(url).toHtmlEscaped()),
+                                  tr("Filter:"), why->filter.toHtmlEscaped(), tr("List:"), why->list.toHtmlEscaped(),
+                                  choiceLink(secret, QStringLiteral("back")), tr("Go back"),
+                                  choiceLink(secret, QStringLiteral("open")), tr("Open it this once"));
+    m_pageComing = true;
+    m_page->setHtml(ProgramPageHtml(tr("Page blocked"), body), url);
+}
+
+std::optional<QUrl> PageBlocking::addressShownAt(const QUrl &url) const
+{
+    if (url.scheme() != QStringLiteral("data"))
+        return std::nullopt;
+    const QString content = url.path(QUrl::FullyDecoded);
+    for (auto it = m_stopped.cbegin(); it != m_stopped.cend(); ++it) {
+        if (content.contains(choiceLink(it.key(), QStringLiteral("back"))))
+            return it.value();
+    }
+    return std::nullopt;
+}
+
+void PageBlocking::onProgramLink(const QUrl &link)
+{
+    if (link.scheme() != DialogScheme || !link.path().startsWith(ChoicePrefix))
+        return;
+    const QStringList parts = link.path().mid(ChoicePrefix.size()).split(QLatin1Char('/'));
+    const auto stopped = m_stopped.constFind(parts.value(0));
+    if (parts.size() != 2 || stopped == m_stopped.cend() || !SameAddress(m_page->url(), *stopped))
+        return;
+    if (parts[1] == QStringLiteral("open")) {
+        m_blocker.passOnce(*stopped);
+        emit proceed(*stopped);
+    } else if (parts[1] == QStringLiteral("back")) {
+        emit turnBack();
+    }
 }

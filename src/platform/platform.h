@@ -7,6 +7,7 @@ class DiskSpace;
 class DesktopFiles;
 class DesktopNotifier;
 class MciInterface;
+class PasswordVault;
 class MessageBox;
 class PrintSetup;
 class RandomSource;
@@ -28,4 +29,5 @@ struct Platform
     PrintSetup &printing;
     DesktopNotifier &notifier;
     DesktopFiles &files;
+    PasswordVault &passwords;
 };

@@ -39,24 +39,6 @@ RequestType typeOf(QWebEngineUrlRequestInfo::ResourceType type)
     }
 }
 
-// What the user asked for themselves: an address typed, a link clicked, a page reloaded or
-// gone back to.
-bool askedByUser(QWebEngineUrlRequestInfo::NavigationType type)
-{
-    switch (type) {
-    case QWebEngineUrlRequestInfo::NavigationTypeLink:
-    case QWebEngineUrlRequestInfo::NavigationTypeTyped:
-    case QWebEngineUrlRequestInfo::NavigationTypeFormSubmitted:
-    case QWebEngineUrlRequestInfo::NavigationTypeBackForward:
-    case QWebEngineUrlRequestInfo::NavigationTypeReload:
-        return true;
-    case QWebEngineUrlRequestInfo::NavigationTypeOther:
-    case QWebEngineUrlRequestInfo::NavigationTypeRedirect:
-        break;
-    }
-    return false;
-}
-
 } // namespace
 
 RequestInterceptor::RequestInterceptor(ContentBlocker &blocker, QObject *parent)
@@ -69,6 +51,6 @@ void RequestInterceptor::interceptRequest(QWebEngineUrlRequestInfo &info)
     const RequestType type = typeOf(info.resourceType());
     // A page's own request stands for the page.
     const QUrl page = type == RequestType::Document ? info.requestUrl() : info.firstPartyUrl();
-    if (m_blocker.blocks(info.requestUrl(), page, type, askedByUser(info.navigationType())))
+    if (m_blocker.blocks(info.requestUrl(), page, type))
         info.block(true);
 }

@@ -5,6 +5,9 @@
 TitleRate::TitleRate(QObject *parent) : QObject(parent)
 {
     m_hold.setSingleShot(true);
+    // A coarse timer may end up to 5 % early, which would let two titles through within one
+    // interval.
+    m_hold.setTimerType(Qt::PreciseTimer);
     connect(&m_hold, &QTimer::timeout, this, &TitleRate::release);
 }
 

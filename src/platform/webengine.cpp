@@ -121,32 +121,49 @@ bool WebEngine::start()
     m_profile->setPersistentStoragePath(m_storagePath + QStringLiteral("storage"));
     m_profile->setCachePath(m_storagePath + QStringLiteral("cache"));
     m_profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
-    m_profile->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
+    m_dialogScheme = new DialogSchemeHandler(this);
+    if (m_blocker)
+        m_blocker->start();
+    setUpProfile(*m_profile);
+    m_data.attach(m_profile);
+    return true;
+}
+
+void WebEngine::setUpProfile(QWebEngineProfile &profile)
+{
+    profile.settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
     // PDF documents show in the engine's own viewer, which is a plugin of its, rather than
     // being saved as downloads.
-    m_profile->settings()->setAttribute(QWebEngineSettings::PluginsEnabled, true);
-    m_profile->settings()->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
+    profile.settings()->setAttribute(QWebEngineSettings::PluginsEnabled, true);
+    profile.settings()->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
     // A file the user opens may show other files by links, but its scripts may not read them:
     // each file is a site of its own.
-    m_profile->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    m_profile->installUrlSchemeHandler(MakerSiteScheme.toLatin1(), new MakerSiteHandler(this));
-    m_dialogScheme = new DialogSchemeHandler(this);
-    m_profile->installUrlSchemeHandler(DialogScheme.toLatin1(), m_dialogScheme);
-    m_profile->scripts()->insert(pageReporter(m_reportToken));
-    m_profile->scripts()->insert(pageDialogs(m_dialogToken));
-    connect(m_profile, &QWebEngineProfile::downloadRequested, this, &WebEngine::onDownloadRequested);
-    m_profile->setNotificationPresenter([this](std::unique_ptr<QWebEngineNotification> notification) {
+    profile.settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    profile.installUrlSchemeHandler(MakerSiteScheme.toLatin1(), new MakerSiteHandler(&profile));
+    profile.installUrlSchemeHandler(DialogScheme.toLatin1(), m_dialogScheme);
+    profile.scripts()->insert(pageReporter(m_reportToken));
+    profile.scripts()->insert(pageDialogs(m_dialogToken));
+    connect(&profile, &QWebEngineProfile::downloadRequested, this, &WebEngine::onDownloadRequested);
+    profile.setNotificationPresenter([this](std::unique_ptr<QWebEngineNotification> notification) {
         notification->show();
         if (m_presenter)
             m_presenter(PageNotification{notification->origin().toString(), notification->title(),
                                          notification->message()});
     });
-    m_data.attach(m_profile);
-    if (m_blocker) {
-        m_blocker->start();
-        m_profile->setUrlRequestInterceptor(new RequestInterceptor(*m_blocker, m_profile));
+    m_spelling.attach(profile);
+    if (m_blocker)
+        profile.setUrlRequestInterceptor(new RequestInterceptor(*m_blocker, &profile));
+}
+
+// A profile without a name is the engine's off-the-record one: cookies, cache, local storage,
+// visited links and answers to pages live in memory, and go with the profile.
+QWebEngineProfile &WebEngine::privateProfileMade()
+{
+    if (!m_privateProfile) {
+        m_privateProfile = new QWebEngineProfile(this);
+        setUpProfile(*m_privateProfile);
     }
-    return true;
+    return *m_privateProfile;
 }
 
 void WebEngine::setNotificationPresenter(std::function<void(const PageNotification &)> presenter)
@@ -197,11 +214,12 @@ void WebEngine::onDownloadRequested(QWebEngineDownloadRequest *request)
         request->cancel();
 }
 
-BrowserControl *WebEngine::createBrowser(QWidget *parent)
+BrowserControl *WebEngine::createBrowser(QWidget *parent, Profile profile)
 {
     if (!start())
         return nullptr;
-    auto *browser = new WebEngineBrowser(*this, new QWebEngineView(parent));
+    QWebEngineProfile &pages = profile == Profile::Private ? privateProfileMade() : *m_profile;
+    auto *browser = new WebEngineBrowser(*this, pages, new QWebEngineView(parent));
     m_browsers.append(browser);
     return browser;
 }

@@ -3,6 +3,7 @@
 #include "platform/browserengine.h"
 #include "platform/certificateexceptions.h"
 #include "platform/enginedata.h"
+#include "platform/spellchecking.h"
 
 #include <QList>
 #include <QObject>
@@ -16,8 +17,9 @@ class QWebEngineDownloadRequest;
 class QWebEngineProfile;
 class WebEngineBrowser;
 
-// Browser instances on Qt WebEngine, all sharing one profile whose cookies, cache and local
-// storage are kept in a folder of the user's data. Nothing of the engine starts before the
+// Browser instances on Qt WebEngine. Normal ones share one profile whose cookies, cache and
+// local storage are kept in a folder of the user's data; private ones share an off-the-record
+// profile, made with the first of them, that keeps nothing on the disk. Nothing of the engine starts before the
 // first instance is asked for, and none is made when the engine's helper program is missing
 // or broken: the engine would end the program at its first page.
 class WebEngine : public QObject, public BrowserEngine
@@ -27,14 +29,21 @@ public:
     explicit WebEngine(const QString &storagePath, QObject *parent = nullptr);
     ~WebEngine() override;
 
-    BrowserControl *createBrowser(QWidget *parent) override;
+    BrowserControl *createBrowser(QWidget *parent, Profile profile) override;
     EngineData &storedData() override { return m_data; }
     void setNotificationPresenter(std::function<void(const PageNotification &)> presenter) override;
     void setContentBlocker(ContentBlocker &blocker) override { m_blocker = &blocker; }
     ContentBlocker *contentBlocker() const { return m_blocker; }
+    void setSpellCheck(const SpellCheck &spelling, std::function<void(const QString &)> problem) override
+    {
+        m_spelling.configure(spelling, std::move(problem));
+    }
+    SpellChecking &spelling() { return m_spelling; }
 
-    // Null until the first instance has been made.
+    // Null until the first instance has been made; the private one until the first private
+    // instance has.
     QWebEngineProfile *profile() const { return m_profile; }
+    QWebEngineProfile *privateProfile() const { return m_privateProfile; }
     // What the program's own scripts put before their reports and their dialogs' announcements.
     const QString &reportToken() const { return m_reportToken; }
     const QString &dialogToken() const { return m_dialogToken; }
@@ -61,10 +70,15 @@ public:
 
 private:
     bool start();
+    // What every profile of the program's pages shares: their settings, the program's schemes
+    // and scripts, the downloads, notifications and blocking filters.
+    void setUpProfile(QWebEngineProfile &profile);
+    QWebEngineProfile &privateProfileMade();
     void onDownloadRequested(QWebEngineDownloadRequest *request);
 
     QString m_storagePath;
     QWebEngineProfile *m_profile = nullptr;
+    QWebEngineProfile *m_privateProfile = nullptr;
     DialogSchemeHandler *m_dialogScheme = nullptr;
     QString m_reportToken;
     QString m_dialogToken;
@@ -76,4 +90,5 @@ private:
     EngineData m_data;
     std::function<void(const PageNotification &)> m_presenter;
     ContentBlocker *m_blocker = nullptr;
+    SpellChecking m_spelling;
 };

@@ -10,7 +10,9 @@
 #include "platform/pageblocking.h"
 #include "platform/pagedialogs.h"
 #include "platform/pagefocus.h"
+#include "platform/pageinspector.h"
 #include "platform/pageloads.h"
+#include "platform/pagepasswords.h"
 #include "platform/pagepermissions.h"
 #include "platform/pageprinting.h"
 #include "platform/pagesignin.h"
@@ -20,18 +22,21 @@
 #include "platform/requestaddress.h"
 #include "platform/webengine.h"
 
+#include <QAction>
 #include <QAuthenticator>
 #include <QMenu>
+#include <QWebEngineContextMenuRequest>
 #include <QWebEngineFindTextResult>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 
-WebEngineBrowser::WebEngineBrowser(WebEngine &engine, QWebEngineView *view)
+WebEngineBrowser::WebEngineBrowser(WebEngine &engine, QWebEngineProfile &profile, QWebEngineView *view)
     : BrowserControl(view),
       m_engine(engine),
       m_view(view),
       m_dialogs(new PageDialogs(engine.dialogScheme(), view)),
       m_signIn(new PageSignIn(view)),
-      m_page(new BrowserPage(engine.profile(), engine.reportToken(), engine.dialogToken(), *m_dialogs, view)),
+      m_page(new BrowserPage(&profile, engine.reportToken(), engine.dialogToken(), *m_dialogs, view)),
       m_watch(new RendererWatch(*m_page, engine, this))
 {
     m_view->hide();
@@ -46,8 +51,10 @@ WebEngineBrowser::WebEngineBrowser(WebEngine &engine, QWebEngineView *view)
     m_newWindows = new NewWindows(engine, *m_page, *m_pageView, *m_navigation, this);
     m_permissions = new PagePermissions(*m_page, m_view, this);
     m_printing = new PagePrinting(*m_page, *m_view, this);
+    m_passwords = new PagePasswords(*m_page, *m_view, this);
     if (ContentBlocker *blocker = engine.contentBlocker())
         m_blocking = new PageBlocking(m_page, *blocker, *this);
+    m_inspector = new PageInspector(*m_page, *m_view, this);
     wire();
 }
 
@@ -82,6 +89,8 @@ void WebEngineBrowser::wire()
     connect(m_printing, &PagePrinting::SaveFinished, this, &BrowserControl::SaveFinished);
     connect(m_navigation, &NavigationEvents::PageFailed, this, &BrowserControl::PageFailed);
     connect(m_focus, &PageFocus::promptShown, this, &BrowserControl::PromptShown);
+    connect(m_passwords, &PagePasswords::PasswordSubmitted, this, &BrowserControl::PasswordSubmitted);
+    connect(m_passwords, &PagePasswords::AccountFieldFocused, this, &BrowserControl::AccountFieldFocused);
 
     connect(m_page, &BrowserPage::actionTriggered, this, &WebEngineBrowser::onActionTriggered);
     connect(m_page, &QWebEnginePage::loadFinished, this, &WebEngineBrowser::onLoadFinished);
@@ -89,7 +98,9 @@ void WebEngineBrowser::wire()
         // A main frame that got a page is alive: whatever a check of its renderer waits for
         // went with a page that has been replaced or put aside meanwhile.
         m_watch->cancel();
-        m_engine.storedData().noteVisit(url);
+        // What a private page visited is no data of the user's to clear: it goes with the run.
+        if (!m_page->profile()->isOffTheRecord())
+            m_engine.storedData().noteVisit(url);
         m_navigation->pageArrived(url);
     });
     connect(m_navigation, &NavigationEvents::documentChanged, this, [this] {
@@ -103,15 +114,14 @@ void WebEngineBrowser::wire()
     connect(m_dialogs, &PageDialogs::openChanged, m_watch, &RendererWatch::setPaused);
 
     connect(m_page, &BrowserPage::programLinkFollowed, m_certificates, &CertificateFlow::onProgramLink);
-    connect(m_certificates, &CertificateFlow::proceed, this, [this](const QUrl &url) {
-        userLoads([this, url] {
-            m_navigation->expect(NavigationRequest{url.toString()});
-            m_page->load(url);
-        });
-    });
-    connect(m_certificates, &CertificateFlow::goBack, this, &WebEngineBrowser::GoBack);
-    connect(m_certificates, &CertificateFlow::leaveForBlank, this,
-            [this] { userLoads([this] { m_page->load(QUrl(QStringLiteral("about:blank"))); }); });
+    connect(m_certificates, &CertificateFlow::proceed, this, &WebEngineBrowser::goOnTo);
+    connect(m_certificates, &CertificateFlow::turnBack, this, &WebEngineBrowser::turnBack);
+    if (m_blocking) {
+        m_navigation->addStandIns(*m_blocking);
+        connect(m_page, &BrowserPage::programLinkFollowed, m_blocking, &PageBlocking::onProgramLink);
+        connect(m_blocking, &PageBlocking::proceed, this, &WebEngineBrowser::goOnTo);
+        connect(m_blocking, &PageBlocking::turnBack, this, &WebEngineBrowser::turnBack);
+    }
 
     connect(m_page, &QWebEnginePage::findTextFinished, this, [this](const QWebEngineFindTextResult &result) {
         emit FindResult(result.activeMatch(), result.numberOfMatches());
@@ -178,16 +188,56 @@ void WebEngineBrowser::onLoadFinished(bool ok)
     m_recovery->loadsEnded();
 }
 
+// The user goes on from the program's page in place of the one asked for, as if they had
+// typed its address.
+void WebEngineBrowser::goOnTo(const QUrl &url)
+{
+    userLoads([this, url] {
+        m_navigation->expect(NavigationRequest{url.toString()});
+        m_page->load(url);
+    });
+}
+
+// Away from the program's page in place of the one asked for: to the page before, or with
+// none, to an empty one.
+void WebEngineBrowser::turnBack()
+{
+    if (m_page->action(QWebEnginePage::Back)->isEnabled())
+        GoBack();
+    else
+        userLoads([this] { m_page->load(QUrl(QStringLiteral("about:blank"))); });
+}
+
+void WebEngineBrowser::addSiteSwitches(QMenu &menu)
+{
+    if (m_blocking)
+        m_blocking->addToMenu(&menu);
+}
+
 void WebEngineBrowser::showPageMenu(const QPoint &pos)
 {
     QMenu *menu = m_view->createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (const QWebEngineContextMenuRequest *request = m_view->lastContextMenuRequest())
+        m_engine.spelling().addToMenu(*menu, *request);
     menu->addSeparator();
     menu->addAction(tr("Find..."), this, &BrowserControl::FindRequested);
     menu->addAction(tr("Downloads"), this, &BrowserControl::DownloadsRequested);
-    if (m_blocking)
-        m_blocking->addToMenu(menu);
+    addSiteSwitches(*menu);
     menu->popup(m_view->mapToGlobal(pos));
+}
+
+void WebEngineBrowser::inspect()
+{
+    m_inspector->show();
+}
+
+QString WebEngineBrowser::sourceAddress() const
+{
+    const QUrl url = m_page->url();
+    if (url.isEmpty() || url.scheme() == QStringLiteral("view-source"))
+        return url.toString();
+    return QStringLiteral("view-source:") + url.toString();
 }
 
 WebEngineBrowser::Claim WebEngineBrowser::claimDownload(const QUrl &url)
@@ -276,6 +326,11 @@ void WebEngineBrowser::setVisible(bool visible)
     if (visible)
         m_sleep->wake();
     m_pageView->setVisible(visible);
+}
+
+void WebEngineBrowser::FillAccount(const QString &user, const QString &password)
+{
+    m_passwords->fill(user, password);
 }
 
 void WebEngineBrowser::FindText(const QString &text, bool backward)

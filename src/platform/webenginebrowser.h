@@ -17,9 +17,12 @@ class NewWindows;
 class PageBlocking;
 class PageDialogs;
 class PageFocus;
+class PageInspector;
+class PagePasswords;
 class PagePermissions;
 class PageSignIn;
 class QWebEngineDownloadRequest;
+class QWebEngineProfile;
 class RendererRecovery;
 class RendererWatch;
 class WebEngine;
@@ -34,8 +37,8 @@ class WebEngineBrowser : public BrowserControl
 public:
     using Claim = DownloadClaims::Claim;
 
-    // Takes over the view, which it belongs to.
-    WebEngineBrowser(WebEngine &engine, QWebEngineView *view);
+    // Takes over the view, which it belongs to; its pages are of profile.
+    WebEngineBrowser(WebEngine &engine, QWebEngineProfile &profile, QWebEngineView *view);
 
     bool Navigate(const QString &url) override;
     void Navigate(const NavigationRequest &request) override;
@@ -72,14 +75,20 @@ public:
     void print(QPrinter *printer) override { m_printing->print(printer); }
     void saveAs(const QString &filePath, SaveFormat format) override { m_printing->saveAs(filePath, format); }
     bool showsPdf() const override { return m_printing->showsPdf(); }
+    void inspect() override;
+    QString sourceAddress() const override;
     PageLifecycle lifecycle() const override { return m_sleep->lifecycle(); }
     void sleep(PageLifecycle state) override;
     bool mustStayAwake() const override;
     bool mayDiscard() const override { return m_sleep->mayDiscard(); }
+    void FillAccount(const QString &user, const QString &password) override;
+    void addSiteSwitches(QMenu &menu) override;
 
 private:
     void onActionTriggered(QWebEnginePage::WebAction action);
     void onLoadFinished(bool ok);
+    void goOnTo(const QUrl &url);
+    void turnBack();
     void showPageMenu(const QPoint &pos);
     void userLoads(const std::function<void()> &load);
     void wire();
@@ -100,5 +109,7 @@ private:
     NewWindows *m_newWindows;
     PagePermissions *m_permissions;
     PagePrinting *m_printing;
+    PagePasswords *m_passwords;
     PageBlocking *m_blocking = nullptr;
+    PageInspector *m_inspector;
 };

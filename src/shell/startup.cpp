@@ -2,6 +2,7 @@
 
 #include "browser/browserwindowset.h"
 #include "browser/sleepingwindows.h"
+#include "browser/spellchecklanguages.h"
 #include "cards/cardchooser.h"
 #include "history/historythread.h"
 #include "history/startchoice.h"
@@ -9,6 +10,7 @@
 #include "history/windowsession.h"
 #include "music/musicbox.h"
 #include "platform/browsercontrol.h"
+#include "platform/browserengine.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 #include "platform/platform.h"
@@ -20,12 +22,15 @@
 #include "shell/startuptexts.h"
 #include "window/formmain.h"
 
+#include <QPointer>
+
 #include <algorithm>
 #include <memory>
 
 namespace {
 
 const QString HistoryFileName = QStringLiteral("history.sqlite");
+const QString WordListFileName = QStringLiteral("dictionary.txt");
 const QString WindowStateFileName = QStringLiteral("windows.json");
 
 bool RestoreAlways(const SettingsStore &settings)
@@ -68,6 +73,12 @@ bool Startup::Main(const QList<QUrl> &addresses)
         CardsGlobals{m_globals.gTwipsPerPixelX, m_globals.gTwipsPerPixelY, m_globals.gSitesFilePath});
     m_form->attachHistory(*m_history);
     QObject::connect(&m_platform.settings, &SettingsStore::problem, m_form.get(), &FormMain::SetStatusBarText);
+    m_platform.browsers.setSpellCheck(
+        SpellCheck{ReadSpellCheckLanguages(m_platform.settings), GetWindowsDir() + WordListFileName},
+        [form = QPointer<FormMain>(m_form.get())](const QString &text) {
+            if (form)
+                form->SetStatusBarText(text);
+        });
     m_session = std::make_unique<WindowSession>(m_form->browserWindows(), *m_history, stateFile);
     m_history->start();
     m_form->musicBox().ProbeSequencer();

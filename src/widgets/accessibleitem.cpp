@@ -1,9 +1,12 @@
 #include "widgets/accessibleitem.h"
 
+#include "widgets/accessiblelineedit.h"
 #include "widgets/lightcontrol.h"
 #include "widgets/picturebox.h"
 
 #include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QLineEdit>
 #include <QWidget>
 
 #include <utility>
@@ -163,6 +166,8 @@ QAccessibleInterface *itemInterface(QObject *object)
 {
     if (auto *item = qobject_cast<AccessibleItem *>(object))
         return new ItemInterface(item);
+    if (QAccessibleInterface *edit = LineEditInterface(object))
+        return edit;
     auto *widget = qobject_cast<QWidget *>(object);
     if (!widget)
         return nullptr;
@@ -303,14 +308,22 @@ void AccessibleItem::activate()
 
 AccessibleItems::AccessibleItems(QWidget &window) : QObject(&window), m_window(window)
 {
+    // Installed after the toolkit's own, so asked before it.
     static const bool installed = [] {
         QAccessible::installFactory(factory);
+        QCoreApplication::instance()->installEventFilter(new LineEditFocus(QCoreApplication::instance()));
         return true;
     }();
     Q_UNUSED(installed);
-    // An interface made already (naming the window asks for one) was made without the items.
-    if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(&window))
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    // Interfaces made already (naming a widget asks for one) were made without the items, or by
+    // the toolkit for the window's text fields.
+    QList<QObject *> made{&window};
+    for (QLineEdit *edit : window.findChildren<QLineEdit *>())
+        made.append(edit);
+    for (QObject *object : made) {
+        if (QAccessibleInterface *interface = QAccessible::queryAccessibleInterface(object))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(interface));
+    }
 }
 
 AccessibleItems *AccessibleItems::of(const QObject *window)

@@ -3,7 +3,7 @@
 #include "browser/browserwindowset.h"
 #include "browser/navigation.h"
 #include "browser/navigationbuttons.h"
-#include "browser/windowkeys.h"
+#include "widgets/windowkeys.h"
 #include "cards/carditems.h"
 #include "cards/chooseritems.h"
 #include "lights/bulbitems.h"

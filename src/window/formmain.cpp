@@ -5,6 +5,7 @@
 #include "browser/blockingsettings.h"
 #include "browser/browserwindowset.h"
 #include "browser/browsingdata.h"
+#include "browser/developertools.h"
 #include "browser/findbar.h"
 #include "browser/navigation.h"
 #include "browser/pagenotifications.h"
@@ -12,7 +13,8 @@
 #include "browser/permissionstore.h"
 #include "browser/sitezoom.h"
 #include "browser/statusbar.h"
-#include "browser/windowkeys.h"
+#include "browser/statusbarmenu.h"
+#include "widgets/windowkeys.h"
 #include "cards/cardchooser.h"
 #include "downloads/downloads.h"
 #include "downloads/downloadspanel.h"
@@ -24,6 +26,7 @@
 #include "lights/bulbpointer.h"
 #include "music/musicbox.h"
 #include "music/songfolder.h"
+#include "passwords/passwords.h"
 #include "platform/browsercontrol.h"
 #include "platform/browserengine.h"
 #include "platform/platform.h"
@@ -168,7 +171,7 @@ void FormMain::composeSubsystems(const CardsGlobals &cards)
     m_snow = new Snowfall(ImgSnow, *m_lights, m_platform.random, this);
 
     connect(m_windows, &BrowserWindowSet::browserCreated, this, &FormMain::wireBrowser);
-    connect(m_windows, &BrowserWindowSet::browserCreated, m_siteZoom, &SiteZoom::watch);
+    connect(m_windows, &BrowserWindowSet::currentChanged, m_navigation, &Navigation::ShowCaption);
     connect(ListBrowsers, &QListWidget::currentRowChanged, m_windows, &BrowserWindowSet::ListBrowsersClick);
     connect(EditUrl, &QLineEdit::returnPressed, m_navigation, &Navigation::AddressEntered);
     connect(ImgGoBack, &LightControl::clicked, m_navigation, &Navigation::GoBackClicked);
@@ -193,7 +196,7 @@ void FormMain::composeSubsystems(const CardsGlobals &cards)
                                                       [this] { CenterPic(*PicEditCard); }},
                                 this);
     m_cards = new SiteCards(SiteCards::Controls{ImgCard, ImgCardOrig, *m_statusBar, *m_windows, m_layout.NoDropRects,
-                                                m_drag, *m_chooser, [this] { return loadCardImage(); }},
+                                                m_drag, *m_chooser, [this] { return loadCardImage(); }, *this},
                             cards, this);
     for (qint16 design = 1; design <= CardDesigns; ++design) {
         connect(ImgCardOrig[design - 1], &LightControl::clicked, m_chooser,
@@ -208,22 +211,35 @@ void FormMain::composeSubsystems(const CardsGlobals &cards)
     connect(ImgRadio, &LightControl::clicked, m_music, &MusicBox::RadioClick);
     connect(ImgRadio, &LightControl::mouseMoved, m_music, &MusicBox::RadioMouseMove);
 
-    m_keys = new WindowKeys(*this, *m_navigation, *m_chooser, this);
+    m_keys = new WindowKeys(*this, this);
+    // While the chooser waits every control is disabled: no key runs a command, and Esc cancels it.
+    connect(m_chooser, &CardChooser::opened, m_keys, [keys = m_keys] { keys->setModal(true); });
+    connect(m_chooser, &CardChooser::closed, m_keys, [keys = m_keys] { keys->setModal(false); });
+    connect(m_keys, &WindowKeys::modalEscape, m_chooser, &CardChooser::Cancel);
     m_keys->bind(KeyCommand::NewWindow, [this] {
         // Made as a page's new window is.
         bool processed = false;
         m_windows->NewWindow(NavigationRequest{StartPage(m_makerSiteAddress)}, &processed);
     });
+    m_keys->bind(KeyCommand::NewPrivateWindow, [this] {
+        bool processed = false;
+        m_windows->NewWindow(NavigationRequest{StartPage(m_makerSiteAddress)}, &processed,
+                             BrowserEngine::Profile::Private);
+    });
     m_keys->bind(KeyCommand::Quit, [this] { close(); });
     m_siteZoom->bindKeys(*m_keys);
+    // Esc closes the find field before it stops a load: Esc's actions are tried as bound.
     m_findBar->bindKeys(*m_keys);
+    m_navigation->bindKeys(*m_keys);
 
     m_saving = new PageSaving(*m_windows, m_platform.printing, *this, *m_statusBar, this);
     m_saving->bindKeys(*m_keys);
+    (new DeveloperTools(*m_windows, this))->bindKeys(*m_keys);
     m_permissions = new PermissionStore(m_platform.settings, this);
     auto *blocker = new ContentBlocker(ReadBlockingSettings(m_platform.settings), this);
     m_platform.browsers.setContentBlocker(*blocker);
     new AdAllowances(*m_permissions, *blocker, this);
+    new StatusBarMenu(*this, *PicStatusBar, *m_windows);
     connect(blocker, &ContentBlocker::problem, this, &FormMain::SetStatusBarText);
     new PageNotifications(m_platform.browsers, m_platform.notifier, *m_statusBar, *m_windows, this);
     m_clearing = new BrowsingDataClearing(*m_permissions, *m_statusBar, *this, this);
@@ -234,6 +250,9 @@ void FormMain::composeSubsystems(const CardsGlobals &cards)
     connect(m_downloads, &Downloads::statusText, this, &FormMain::SetStatusBarText);
     (new DownloadsPanel(*m_downloads, m_platform.files, this))->bindKeys(*m_keys);
     m_keys->bind(KeyCommand::ClearBrowsingData, [clearing = m_clearing] { clearing->openDialog(); });
+    m_passwords = new Passwords(m_platform.passwords, *this, *m_keys,
+                                [this](const QString &text) { SetStatusBarText(text); }, this);
+    connect(m_clearing, &BrowsingDataClearing::passwordsRequested, m_passwords, &Passwords::openPanel);
 
     m_access = new AccessibleControls(
         AccessibleControls::Controls{*this, *m_lights, *m_buttons, *ImgRadio, *ImgVersion, RegionBulbs, ImgCard,
@@ -246,9 +265,11 @@ void FormMain::composeSubsystems(const CardsGlobals &cards)
                  [this] { m_cards->CreateCardOfPage(MarginRects(m_layout), MarginControlRects(m_layout)); });
 }
 
-// The events of a new browser window reach their handlers.
+// The events of a new browser window reach their handlers. A private window's pages neither
+// take nor leave a zoom or an answer kept for their site: they are asked again.
 void FormMain::wireBrowser(qint16 index, BrowserControl *browser)
 {
+    const bool privateWindow = m_windows->gBrowserWindows(index).isPrivate();
     m_navigation->watch(index, browser);
     connect(browser, &BrowserControl::StatusTextChange, this,
             [this, index](const QString &text) { m_statusBar->StatusTextChange(index, text); });
@@ -256,12 +277,20 @@ void FormMain::wireBrowser(qint16 index, BrowserControl *browser)
             [this, index](int count) { m_statusBar->StatusTextChange(index, tr("%1 blocked").arg(count)); });
     connect(browser, &BrowserControl::RendererEnded, this,
             [this, index](const RendererEnd &end) { m_statusBar->RendererEnded(index, end); });
-    connect(browser, &BrowserControl::NewWindow, m_windows, &BrowserWindowSet::NewWindow);
+    connect(browser, &BrowserControl::NewWindow, m_windows,
+            [this, index](const NavigationRequest &request, bool *processed) {
+                m_windows->NewWindowOf(index, request, processed);
+            });
     connect(browser, &BrowserControl::FindRequested, m_findBar, &FindBar::Open);
     m_saving->watch(browser);
-    connect(browser, &BrowserControl::PermissionRequested, m_permissions, &PermissionStore::answer);
-    connect(browser, &BrowserControl::PermissionChosen, m_permissions, &PermissionStore::remember);
-    m_downloads->watch(browser);
+    if (!privateWindow) {
+        m_siteZoom->watch(index, browser);
+        connect(browser, &BrowserControl::PermissionRequested, m_permissions, &PermissionStore::answer);
+        connect(browser, &BrowserControl::PermissionChosen, m_permissions, &PermissionStore::remember);
+        // A private window's sign-ins are neither kept nor offered what was kept.
+        m_passwords->watch(browser);
+    }
+    m_downloads->watch(browser, privateWindow);
 }
 
 ImageControl *FormMain::loadCardImage()

@@ -33,6 +33,7 @@ class MusicBox;
 class FindBar;
 class Navigation;
 class PageSaving;
+class Passwords;
 class PermissionStore;
 class PictureBox;
 class QLineEdit;
@@ -178,5 +179,6 @@ private:
     PageSaving *m_saving;
     PermissionStore *m_permissions;
     BrowsingDataClearing *m_clearing;
+    Passwords *m_passwords;
     AccessibleControls *m_access;
 };

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 QByteArray cornerPage(const QByteArray &title, const QByteArray &element)
@@ -39,7 +40,8 @@ Browsing::Browsing(const std::function<void(HttpServer &)> &pages, const QString
         qputenv("XDG_DATA_HOME", dataHome.toLocal8Bit());
     engine = std::make_unique<WebEngine>(GetWindowsDir() + QStringLiteral("engine/"));
     platform = std::make_unique<Platform>(
-        Platform{*engine, messages, clock, random, screen, settings, beep, mci, disk, printing, notifier, files});
+        Platform{*engine, messages, clock, random, screen, settings, beep,
+                 mci, disk, printing, notifier, files, passwords});
     server.start(port);
     server.setHtml("/products/evergleambrowser/startup-10.htm", cornerPage("Start", "<p>Welcome</p>"));
     pages(server);
@@ -47,6 +49,18 @@ Browsing::Browsing(const std::function<void(HttpServer &)> &pages, const QString
     startup = std::make_unique<Startup>(*platform);
     ok = startup->Main();
     qunsetenv("EVERGLEAM_MAKER_SITE");
+}
+
+QString evaluated(const Browsing &b, const QString &expression)
+{
+    QString result;
+    bool done = false;
+    b.view()->page()->runJavaScript(expression, [&](const QVariant &value) {
+        result = value.toString();
+        done = true;
+    });
+    QTest::qWaitFor([&] { return done; }, LoadTimeout);
+    return result;
 }
 
 QWebEngineView *Browsing::view(qint16 index) const

@@ -4,6 +4,7 @@
 #include "fakeplatform.h"
 #include "httpserver.h"
 #include "platform/engineschemes.h"
+#include "platform/keychainvault.h"
 #include "platform/screenmetrics.h"
 #include "platform/settingsstore.h"
 #include "platform/webengine.h"
@@ -75,12 +76,16 @@ struct Browsing
     ScriptedPrintSetup printing;
     RecordingNotifier notifier;
     RecordingFiles files;
+    KeychainVault passwords;
     // Views go before their engine's profile: destroyed in the reverse order.
     std::unique_ptr<WebEngine> engine;
     std::unique_ptr<Platform> platform;
     std::unique_ptr<Startup> startup;
     bool ok = false;
 };
+
+// The value of an expression in the page's own world, on the first window's page.
+QString evaluated(const Browsing &b, const QString &expression);
 
 // The steps of a test that run from the event loop, whichever loop runs it. The engine waits for
 // the answer to a leave prompt in an event loop of its own, which a test that waits cannot leave

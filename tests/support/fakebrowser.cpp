@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-BrowserControl *FakeBrowserEngine::createBrowser(QWidget *parent)
+BrowserControl *FakeBrowserEngine::createBrowser(QWidget *parent, Profile profile)
 {
     if (available == 0)
         return nullptr;
@@ -10,6 +10,7 @@ BrowserControl *FakeBrowserEngine::createBrowser(QWidget *parent)
         --available;
     auto *browser = new FakeBrowser(parent);
     created << browser;
+    profiles << profile;
     if (onCreated)
         onCreated(browser);
     return browser;

@@ -103,7 +103,7 @@ struct RecordingData : ClearableData
 class FakeBrowserEngine : public BrowserEngine
 {
 public:
-    BrowserControl *createBrowser(QWidget *parent) override;
+    BrowserControl *createBrowser(QWidget *parent, Profile profile) override;
     ClearableData &storedData() override { return data; }
     void setNotificationPresenter(std::function<void(const PageNotification &)> presenter) override
     {
@@ -113,6 +113,8 @@ public:
     // Instances still to be had; a negative number means no limit.
     int available = -1;
     QList<FakeBrowser *> created;
+    // The profile each instance of created was made for.
+    QList<Profile> profiles;
     std::function<void(FakeBrowser *)> onCreated;
     std::function<void(const PageNotification &)> notificationPresenter;
     RecordingData data{BrowsingData::Visits | BrowsingData::Cookies | BrowsingData::Cache};

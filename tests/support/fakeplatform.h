@@ -7,6 +7,7 @@
 #include "platform/desktopfiles.h"
 #include "platform/desktopnotifier.h"
 #include "platform/mciinterface.h"
+#include "platform/passwordvault.h"
 #include "platform/messagebox.h"
 #include "platform/platform.h"
 #include "platform/printsetup.h"
@@ -203,6 +204,32 @@ public:
     QList<QStringList> notifications;
 };
 
+// A keyring in memory, running or not.
+class MemoryVault : public PasswordVault
+{
+public:
+    bool running() const override { return up; }
+    void read(const QString &key, std::function<void(Outcome, const QString &)> done) override
+    {
+        if (entries.contains(key))
+            done(Outcome::Found, entries.value(key));
+        else
+            done(Outcome::Missing, {});
+    }
+    void write(const QString &key, const QString &secret, std::function<void(bool)> done) override
+    {
+        entries.insert(key, secret);
+        done(true);
+    }
+    void remove(const QString &key, std::function<void(bool)> done) override
+    {
+        entries.remove(key);
+        done(true);
+    }
+    bool up = true;
+    QHash<QString, QString> entries;
+};
+
 // Every seam with a test double, bundled.
 struct FakePlatform
 {
@@ -218,5 +245,7 @@ struct FakePlatform
     ScriptedPrintSetup printing;
     RecordingNotifier notifier;
     RecordingFiles files;
-    Platform platform{browsers, messages, clock, random, screen, settings, beep, mci, disk, printing, notifier, files};
+    MemoryVault passwords;
+    Platform platform{browsers, messages, clock, random, screen, settings, beep, mci, disk, printing, notifier, files,
+                      passwords};
 };

@@ -14,6 +14,7 @@ enum class KeyCommand {
     ZoomOut,              // Ctrl+minus
     ZoomReset,            // Ctrl+0
     NewWindow,            // Ctrl+N
+    NewPrivateWindow,     // Ctrl+Shift+N
     Find,                 // Ctrl+F
     FindNext,             // F3
     FindPrevious,         // Shift+F3
@@ -22,6 +23,7 @@ enum class KeyCommand {
     SavePage,             // Ctrl+S
     SaveAsPdf,            // Ctrl+Shift+S
     ClearBrowsingData,    // Ctrl+Shift+Delete
+    ShowPasswords,        // Ctrl+Shift+P
     ShowDownloads,        // Ctrl+J
     FocusHistory,         // Ctrl+H
     FocusCards,           // Ctrl+B
@@ -29,14 +31,9 @@ enum class KeyCommand {
     SwitchMusic,          // Ctrl+M
     NextWindow,           // Ctrl+Tab, Ctrl+Page Down
     PreviousWindow,       // Ctrl+Shift+Tab, Ctrl+Page Up
+    InspectPage,          // F12, Ctrl+Shift+I
+    ShowSource,           // Ctrl+U
 };
 
 // The command of a key pressed with these modifiers; keypad keys count as the same keys.
 KeyCommand KeyCommandFor(int key, Qt::KeyboardModifiers modifiers);
-
-// The zoom factors the steps go between.
-inline constexpr double MinimumZoom = 0.25;
-inline constexpr double MaximumZoom = 5.0;
-
-// The zoom factor one usual step above (direction > 0) or below (direction < 0) factor.
-double StepZoom(double factor, int direction);

@@ -1,16 +1,5 @@
-#include "browser/keycommands.h"
+#include "widgets/keycommands.h"
 
-#include <array>
-
-namespace {
-
-// The zoom steps people know from other browsers, within what the engine can show.
-constexpr std::array<double, 17> ZoomFactors{MinimumZoom, 0.33, 0.5, 0.67, 0.75, 0.8, 0.9, 1.0, 1.1,
-                                             1.25, 1.5, 1.75, 2.0, 2.5, 3.0, 4.0, MaximumZoom};
-// Factors this close count as the same step.
-constexpr double ZoomTolerance = 0.001;
-
-} // namespace
 
 KeyCommand KeyCommandFor(int key, Qt::KeyboardModifiers modifiers)
 {
@@ -50,6 +39,8 @@ KeyCommand KeyCommandFor(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_0:
         return ctrl ? KeyCommand::ZoomReset : KeyCommand::None;
     case Qt::Key_N:
+        if (ctrlShift)
+            return KeyCommand::NewPrivateWindow;
         return ctrl ? KeyCommand::NewWindow : KeyCommand::None;
     case Qt::Key_F:
         return ctrl ? KeyCommand::Find : KeyCommand::None;
@@ -60,7 +51,9 @@ KeyCommand KeyCommandFor(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_Q:
         return ctrl ? KeyCommand::Quit : KeyCommand::None;
     case Qt::Key_P:
-        return ctrl ? KeyCommand::Print : KeyCommand::None;
+        if (ctrl)
+            return KeyCommand::Print;
+        return ctrlShift ? KeyCommand::ShowPasswords : KeyCommand::None;
     case Qt::Key_S:
         if (ctrl)
             return KeyCommand::SavePage;
@@ -82,23 +75,13 @@ KeyCommand KeyCommandFor(int key, Qt::KeyboardModifiers modifiers)
         return ctrlShift ? KeyCommand::PreviousWindow : KeyCommand::None;
     case Qt::Key_PageUp:
         return ctrl ? KeyCommand::PreviousWindow : KeyCommand::None;
+    case Qt::Key_F12:
+        return none ? KeyCommand::InspectPage : KeyCommand::None;
+    case Qt::Key_I:
+        return ctrlShift ? KeyCommand::InspectPage : KeyCommand::None;
+    case Qt::Key_U:
+        return ctrl ? KeyCommand::ShowSource : KeyCommand::None;
     default:
         return KeyCommand::None;
     }
-}
-
-double StepZoom(double factor, int direction)
-{
-    if (direction > 0) {
-        for (const double step : ZoomFactors) {
-            if (step > factor + ZoomTolerance)
-                return step;
-        }
-        return ZoomFactors.back();
-    }
-    for (auto step = ZoomFactors.rbegin(); step != ZoomFactors.rend(); ++step) {
-        if (*step < factor - ZoomTolerance)
-            return *step;
-    }
-    return ZoomFactors.front();
 }
