@@ -1,8 +1,8 @@
 #include "browser/developertools.h"
 
 #include "browser/browserwindowset.h"
-#include "browser/windowkeys.h"
 #include "platform/browsercontrol.h"
+#include "widgets/windowkeys.h"
 
 DeveloperTools::DeveloperTools(BrowserWindowSet &windows, QObject *parent) : QObject(parent), m_windows(windows)
 {
