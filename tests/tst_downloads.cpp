@@ -168,21 +168,24 @@ void TestDownloads::askedFromTheSecond_data()
     // How each download ends up: Running, Held for an answer, or Cancelled.
     QTest::addColumn<QString>("states");
     QTest::addColumn<QStringList>("asked");
-    QTest::newRow("asked for by the user") << QStringList{"a!", "a!", "a!"} << "" << "RRR" << QStringList();
+    // Which downloads used up the user's last click or key: only a site's first that no answer
+    // decides ("U"); the others leave it for the next.
+    QTest::addColumn<QString>("clicksUsed");
+    QTest::newRow("asked for by the user") << QStringList{"a!", "a!", "a!"} << "" << "RRR" << QStringList() << "...";
     QTest::newRow("the page's own, allowed") << QStringList{"a", "a", "a", "a"} << "yes" << "RRRR"
-                                             << QStringList{"AskAboutDownloads a"};
+                                             << QStringList{"AskAboutDownloads a"} << "U...";
     QTest::newRow("the page's own, blocked") << QStringList{"a", "a", "a", "a"} << "no" << "RCCC"
-                                             << QStringList{"AskAboutDownloads a"};
+                                             << QStringList{"AskAboutDownloads a"} << "U...";
     QTest::newRow("one held while the question is open") << QStringList{"a", "a", "a"} << "" << "RHC"
-                                                   << QStringList{"AskAboutDownloads a"};
+                                                   << QStringList{"AskAboutDownloads a"} << "U..";
     QTest::newRow("each site its own first") << QStringList{"a", "b", "a", "b!"} << "" << "RRHR"
-                                             << QStringList{"AskAboutDownloads a"};
+                                             << QStringList{"AskAboutDownloads a"} << "UU..";
     QTest::newRow("the user's among the page's") << QStringList{"a", "a!", "a"} << "" << "RRH"
-                                                 << QStringList{"AskAboutDownloads a"};
+                                                 << QStringList{"AskAboutDownloads a"} << "U..";
     QTest::newRow("the first held without the user's input") << QStringList{"a?", "a?", "a?"} << "" << "HCC"
-                                                              << QStringList{"AskAboutDownloads a"};
+                                                              << QStringList{"AskAboutDownloads a"} << "UUU";
     QTest::newRow("the first held, allowed") << QStringList{"a?", "a?"} << "yes" << "RR"
-                                             << QStringList{"AskAboutDownloads a"};
+                                             << QStringList{"AskAboutDownloads a"} << "U.";
 }
 
 // A page's first download without the user is saved; for the next the user is asked over the
@@ -193,13 +196,18 @@ void TestDownloads::askedFromTheSecond()
     QFETCH(QString, answer);
     QFETCH(QString, states);
     QFETCH(QStringList, asked);
+    QFETCH(QString, clicksUsed);
     FixedDiskSpace disk;
     Downloads saver(disk, nullptr);
     FakeBrowser window;
     std::vector<std::unique_ptr<ScriptedDownload>> made;
+    QString used;
     for (const QString &download : downloads) {
         made.push_back(std::make_unique<ScriptedDownload>());
-        saver.Requested(made.back().get(), download.left(1), download.endsWith('!'), !download.endsWith('?'), window);
+        window.userActivation = !download.endsWith('?');
+        const int before = window.activationsAsked;
+        saver.Requested(made.back().get(), download.left(1), download.endsWith('!'), window);
+        used += window.activationsAsked > before ? 'U' : '.';
         if (!answer.isEmpty() && !window.questions.isEmpty()) {
             window.questions.takeFirst()(answer == "yes");
             answer.clear();
@@ -218,6 +226,7 @@ void TestDownloads::askedFromTheSecond()
     }
     QCOMPARE(ends, states);
     QCOMPARE(window.calls, asked);
+    QCOMPARE(used, clicksUsed);
 }
 
 void TestDownloads::heldFileNamedOnlyOnAllow_data()
@@ -245,7 +254,7 @@ void TestDownloads::heldFileNamedOnlyOnAllow()
     QVERIFY(there.open(QIODevice::WriteOnly));
     there.close();
     ScriptedDownload download;
-    saver.Requested(&download, "a", false, false, window);
+    saver.Requested(&download, "a", false, window);
     QCOMPARE(window.questions.size(), 1);
     download.receive(3);
     QFile::setPermissions(download.path, QFile::permissions(download.path) | QFileDevice::ExeOwner);
@@ -314,7 +323,7 @@ void TestDownloads::stopsBeforeTheDiskFills()
     ScriptedDownload download;
     download.total = total;
     FakeBrowser window;
-    downloads.Requested(&download, "127.0.0.1", true, true, window);
+    downloads.Requested(&download, "127.0.0.1", true, window);
     if (refusedAtOnce) {
         QCOMPARE(download.state(), Download::State::Cancelled);
         QVERIFY(download.path.isEmpty());
@@ -344,7 +353,8 @@ void TestDownloads::listed()
     const auto request = [&](const QString &site, bool byUser) {
         made.push_back(std::make_unique<ScriptedDownload>());
         made.back()->total = 10;
-        downloads.Requested(made.back().get(), site, byUser, true, window);
+        window.userActivation = true;
+        downloads.Requested(made.back().get(), site, byUser, window);
         return made.back().get();
     };
     const auto state = [&](qsizetype row) { return downloads.entry(row).state; };

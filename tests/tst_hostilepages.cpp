@@ -138,6 +138,7 @@ private slots:
     void titleRate();
     void titleStorm();
     void typedDownloadGivesItsBulbBack();
+    void downloadHandedOverAfterAFrameBulb();
     void scriptDownloadsHeld_data();
     void scriptDownloadsHeld();
     void filesThatRunAreNotOpened();
@@ -1024,6 +1025,38 @@ void TestHostilePages::typedDownloadGivesItsBulbBack()
         QCOMPARE(query.value(0).toInt(), 0);
     }
     QSqlDatabase::removeDatabase("visits");
+}
+
+// A frame's navigation that starts while the server is slow to answer a typed address that
+// turns out a download lights the next bulb; the download's bulb given back, the frame's moves
+// back into its place, the last bulb, and nothing is left beyond it.
+void TestHostilePages::downloadHandedOverAfterAFrameBulb()
+{
+    Browsing b([](HttpServer &s) {
+        s.setHtml("/plain.htm", "<title>Plain</title>plain");
+        s.setHtml("/menu.htm", "menu");
+        s.setPage("/slow.bin", {QByteArray(64, '\1'), "application/octet-stream", 3000});
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    b.go("/plain.htm");
+    QTRY_VERIFY_WITH_TIMEOUT(b.form().windowTitle().startsWith("Plain") && b.idle(), LoadTimeout);
+    const qint16 plain = b.record().LastBulb;
+    const QStringList before = ringOf(b.record());
+    b.go("/slow.bin");
+    QTRY_COMPARE_WITH_TIMEOUT(b.server.requestsFor("/slow.bin").size(), 1, LoadTimeout);
+    QCOMPARE(b.record().LastBulb, plain + 1);
+    b.view()->page()->runJavaScript("const f = document.createElement('iframe'); f.src = '/menu.htm';"
+                                    "document.body.appendChild(f);");
+    QTRY_COMPARE_WITH_TIMEOUT(b.record().LastBulb, plain + 2, LoadTimeout);
+    const QString menu = b.record().Bulb(plain + 2).URL;
+    QVERIFY(menu.endsWith("/menu.htm"));
+    QTRY_COMPARE_WITH_TIMEOUT(b.form().gCurStatusBarText(), "Saved slow.bin in " + DownloadFolder(), LoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(b.idle(), LoadTimeout);
+    const BrowserWindow &w = b.record();
+    QCOMPARE(w.LastBulb, plain + 1);
+    QCOMPARE(w.Bulb(plain + 1).URL, menu);
+    QVERIFY(!w.Bulb(plain + 2).InUse);
+    QCOMPARE(ringOf(w).mid(1, before.size() - 1), before.mid(1));
 }
 
 void TestHostilePages::scriptDownloadsHeld_data()

@@ -18,6 +18,8 @@ private slots:
     void bulbRecords();
     void ringWraps();
     void samePendingUrl();
+    void downloadsGiveTheirBulbsBack_data();
+    void downloadsGiveTheirBulbsBack();
     void addressBox_data();
     void addressBox();
     void backgroundWindow();
@@ -36,7 +38,7 @@ private slots:
 };
 
 // Runs a script of browser events on window 1: "nav URL", "frame URL", "done URL", "finished",
-// "progress N".
+// "progress N", "downloaded URL".
 static void play(const ShellFixture &shell, const QStringList &script)
 {
     FakeBrowser *browser = shell.browser(1);
@@ -53,6 +55,8 @@ static void play(const ShellFixture &shell, const QStringList &script)
             emit browser->ProgressChange(BrowserControl::ProgressFinished, 100);
         else if (verb == "progress")
             emit browser->ProgressChange(arg.toInt(), 100);
+        else if (verb == "downloaded")
+            emit browser->NavigationDownloaded(arg);
     }
 }
 
@@ -164,6 +168,61 @@ void TestNavigation::samePendingUrl()
     keys.remove("http://X.test/");
     QCOMPARE(keys.entries().size(), 1);
     QCOMPARE(keys.entries().first().second, 3);
+}
+
+void TestNavigation::downloadsGiveTheirBulbsBack_data()
+{
+    QTest::addColumn<QStringList>("script");
+    // The last bulb, then each bulb in use with its address, and the pending addresses with theirs.
+    QTest::addColumn<QStringList>("ring");
+    QTest::addColumn<QStringList>("pending");
+    QTest::newRow("handed over at once") << QStringList{"nav http://a.test/", "nav http://a.test/gift.bin",
+                                                        "finished", "downloaded http://a.test/gift.bin"}
+                                         << QStringList{"1", "1 http://a.test/"} << QStringList{"http://a.test/ 1"};
+    // The engine ends the navigation some milliseconds before it hands the download over.
+    QTest::newRow("the next navigation started meanwhile")
+        << QStringList{"nav http://a.test/", "done http://a.test/", "nav http://a.test/gift.bin", "finished",
+                       "nav http://b.test/", "downloaded http://a.test/gift.bin"}
+        << QStringList{"2", "1 http://a.test/", "2 http://b.test/"} << QStringList{"http://b.test/ 2"};
+    QTest::newRow("a frame's bulb lit meanwhile")
+        << QStringList{"nav http://a.test/", "done http://a.test/", "nav http://a.test/gift.bin",
+                       "frame http://a.test/menu", "downloaded http://a.test/gift.bin"}
+        << QStringList{"2", "1 http://a.test/", "2 http://a.test/menu"} << QStringList{"http://a.test/menu 2"};
+    QTest::newRow("two downloads, the earlier handed over last")
+        << QStringList{"nav http://a.test/", "nav http://a.test/1.bin", "nav http://a.test/2.bin", "nav http://c.test/",
+                       "downloaded http://a.test/2.bin", "done http://c.test/", "downloaded http://a.test/1.bin"}
+        << QStringList{"2", "1 http://a.test/", "2 http://c.test/"} << QStringList{"http://a.test/ 1"};
+    QTest::newRow("a page that arrived keeps its bulb")
+        << QStringList{"nav http://a.test/", "done http://a.test/", "downloaded http://a.test/"}
+        << QStringList{"1", "1 http://a.test/"} << QStringList();
+    QTest::newRow("a download no navigation asked for")
+        << QStringList{"nav http://a.test/", "downloaded http://a.test/gift.bin"}
+        << QStringList{"1", "1 http://a.test/"} << QStringList{"http://a.test/ 1"};
+}
+
+// An address that turned out a download never stays in the ring, however late the engine hands
+// the download over: the bulbs lit since move back one place each, on the side of their new place.
+void TestNavigation::downloadsGiveTheirBulbsBack()
+{
+    QFETCH(QStringList, script);
+    QFETCH(QStringList, ring);
+    QFETCH(QStringList, pending);
+    ShellFixture shell;
+    play(shell, script);
+    const BrowserWindow &w = shell.record(1);
+    const BulbRing &positions = shell.form->bulbRing();
+    QStringList bulbs{QString::number(w.LastBulb)};
+    for (qint16 k = 1; k <= positions.gBulbCount; ++k) {
+        if (w.Bulb(k).InUse) {
+            bulbs << QStringLiteral("%1 %2").arg(k).arg(w.Bulb(k).URL);
+            QCOMPARE(w.Bulb(k).Side, positions.BulbRegion(k));
+        }
+    }
+    QCOMPARE(bulbs, ring);
+    QStringList waiting;
+    for (const BulbsByUrl::Entry &entry : w.PendingBulbs.entries())
+        waiting << QStringLiteral("%1 %2").arg(entry.first).arg(entry.second);
+    QCOMPARE(waiting, pending);
 }
 
 // Steps: "page URL" (the page on screen changed), "user URL" (a navigation the user started),

@@ -31,3 +31,11 @@ void BulbsByUrl::remove(const QString &url)
     if (i >= 0)
         m_entries.removeAt(i);
 }
+
+void BulbsByUrl::moveBulb(qint16 from, qint16 to)
+{
+    for (Entry &entry : m_entries) {
+        if (entry.second == from)
+            entry.second = to;
+    }
+}

@@ -17,6 +17,8 @@ public:
     bool add(const QString &url, qint16 bulb);
     std::optional<qint16> value(const QString &url) const;
     void remove(const QString &url);
+    // Entries of the bulb at position from now point to position to.
+    void moveBulb(qint16 from, qint16 to);
     // Removes the newest entry and returns it; the collection must not be empty.
     Entry takeLast() { return m_entries.takeLast(); }
     void clear() { m_entries.clear(); }

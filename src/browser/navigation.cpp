@@ -89,8 +89,10 @@ void Navigation::WindowNavigating(qint16 index, const NavigationRequest &request
 void Navigation::recordBulb(qint16 index, qint16 b, const NavigationRequest &request)
 {
     BrowserWindow &w = m_windows.record(index);
-    if (request.TargetFrameName.isEmpty())
-        m_taken.insert(index, TakenBulb{request.URL, w.LastBulb, b, w.Bulb(b)});
+    QList<TakenBulb> &taken = m_taken[index];
+    taken.append(TakenBulb{request.URL, w.LastBulb, b, w.Bulb(b), request.TargetFrameName.isEmpty()});
+    if (taken.size() > TakenBulbsKept)
+        taken.removeFirst();
     w.LastBulb = b;
     BulbLink &link = w.Bulb(b);
     link.URL = request.URL;
@@ -118,8 +120,13 @@ void Navigation::NavigateDone(qint16 index, const QString &url)
     if (isCurrent(index))
         m_controls.buttons.ImgReload.show();
 
-    if (m_taken.value(index).url == url)
-        m_taken.remove(index);
+    QList<TakenBulb> &taken = m_taken[index];
+    for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
+        if (it->mayDownload && it->url == url) {
+            it->mayDownload = false;
+            break;
+        }
+    }
     const auto b = w.PendingBulbs.value(url);
     if (!b)
         return;
@@ -256,17 +263,43 @@ void Navigation::AddressChange(qint16 index, const QString &url, bool startedByU
 
 void Navigation::NavigationDownloaded(qint16 index, const QString &url)
 {
-    const auto taken = m_taken.constFind(index);
-    if (taken == m_taken.cend() || taken->url != url)
+    QList<TakenBulb> &taken = m_taken[index];
+    qsizetype i = taken.size() - 1;
+    while (i >= 0 && !(taken[i].mayDownload && taken[i].url == url))
+        --i;
+    if (i < 0)
         return;
     BrowserWindow &w = m_windows.record(index);
+    // The bulbs lit since must follow it one by one up to the last, on a ring that has not come
+    // round onto them: else there is no place to move them back to.
+    if (taken.last().position != w.LastBulb || taken.size() - i > m_ring.gBulbCount)
+        return;
+    for (qsizetype k = i + 1; k < taken.size(); ++k) {
+        if (taken[k].lastBulb != taken[k - 1].position)
+            return;
+    }
     w.PendingBulbs.remove(url);
-    w.Bulb(taken->position) = taken->before;
-    w.LastBulb = taken->lastBulb;
-    const qint16 position = taken->position;
-    m_taken.erase(taken);
-    if (isCurrent(index))
-        emit bulbChanged(position);
+    // Each later bulb takes the place of the one before it, and what that place held before it
+    // was lit; the last place gets back what it held.
+    TakenBulb gone = taken.takeAt(i);
+    QList<qint16> changed{gone.position};
+    for (qsizetype k = i; k < taken.size(); ++k) {
+        TakenBulb &next = taken[k];
+        BulbLink &link = w.Bulb(gone.position);
+        link = w.Bulb(next.position);
+        link.Side = m_ring.BulbRegion(gone.position);
+        w.PendingBulbs.moveBulb(next.position, gone.position);
+        std::swap(next.position, gone.position);
+        std::swap(next.lastBulb, gone.lastBulb);
+        std::swap(next.before, gone.before);
+        changed << gone.position;
+    }
+    w.Bulb(gone.position) = gone.before;
+    w.LastBulb = gone.lastBulb;
+    if (isCurrent(index)) {
+        for (const qint16 position : std::as_const(changed))
+            emit bulbChanged(position);
+    }
 }
 
 void Navigation::AddressEntered()

@@ -5,6 +5,7 @@
 #include "browser/searchaddress.h"
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -54,8 +55,8 @@ public:
     // The address a window's box is to show. Until a navigation of their own, what the user has
     // typed there stays.
     void AddressChange(qint16 index, const QString &url, bool startedByUser);
-    // The window's navigation to url ended as a download: its bulb is given back, the ring as
-    // it was before.
+    // The window's navigation to url ended as a download: its bulb is given back, the ring as if
+    // it had never been lit, the bulbs lit since moved back one place.
     void NavigationDownloaded(qint16 index, const QString &url);
 
     void IncBusyCount(qint16 index);
@@ -100,15 +101,21 @@ private:
     bool isCurrent(qint16 index) const;
     void PageLoaded(qint16 index, const QString &url);
 
-    // What a window's navigation under way took from the ring, until its page arrives.
+    // What a window's latest navigations took from the ring, oldest first, so that a download
+    // handed over after later bulbs were lit still gives its bulb back.
     struct TakenBulb
     {
         QString url;
         qint16 lastBulb = 0;
         qint16 position = 0;
         BulbLink before;
+        // A page's navigation whose page has not arrived: only such a bulb can turn out a download.
+        bool mayDownload = false;
     };
-    QHash<qint16, TakenBulb> m_taken;
+    // The engine hands a download over some milliseconds after it has ended its navigation, the
+    // next navigations starting meanwhile; a few bulbs lit since are enough to move back.
+    static constexpr int TakenBulbsKept = 16;
+    QHash<qint16, QList<TakenBulb>> m_taken;
     // Records a navigation that starts in a window at ring position b.
     void recordBulb(qint16 index, qint16 b, const NavigationRequest &request);
 

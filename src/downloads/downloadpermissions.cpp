@@ -1,13 +1,14 @@
 #include "downloads/downloadpermissions.h"
 
-DownloadPermissions::Verdict DownloadPermissions::Consider(const QString &site, bool byUser, bool recentInput)
+DownloadPermissions::Verdict DownloadPermissions::Consider(const QString &site, bool byUser,
+                                                          const std::function<bool()> &takeRecentInput)
 {
     if (byUser)
         return Verdict::Save;
     const auto answer = m_answers.constFind(site);
     if (answer != m_answers.cend())
         return *answer ? Verdict::Save : Verdict::Refuse;
-    if (m_savedOne.contains(site) || !recentInput)
+    if (m_savedOne.contains(site) || !takeRecentInput())
         return Verdict::Ask;
     m_savedOne.insert(site);
     return Verdict::Save;

@@ -49,18 +49,18 @@ void Downloads::watch(BrowserControl *browser, bool privateWindow)
     if (privateWindow)
         m_privateWindows.insert(browser);
     connect(browser, &BrowserControl::DownloadRequested, this,
-            [this, browser](Download *download, const QString &site, bool byUser, bool recentInput) {
-                Requested(download, site, byUser, recentInput, *browser);
+            [this, browser](Download *download, const QString &site, bool byUser) {
+                Requested(download, site, byUser, *browser);
             });
     connect(browser, &BrowserControl::DownloadsRequested, this, &Downloads::listRequested);
 }
 
-void Downloads::Requested(Download *download, const QString &site, bool byUser, bool recentInput,
-                          BrowserControl &window)
+void Downloads::Requested(Download *download, const QString &site, bool byUser, BrowserControl &window)
 {
     const std::shared_ptr<Saving> saving = add(download);
     saving->fromPrivateWindow = m_privateWindows.contains(&window);
-    const DownloadPermissions::Verdict verdict = m_permissions.Consider(site, byUser, recentInput);
+    const DownloadPermissions::Verdict verdict =
+        m_permissions.Consider(site, byUser, [&window] { return window.takeUserActivation(); });
     // One download is held per question: each held one keeps a connection to its site open, and
     // a page that piled them up would leave none for the user's own pages there.
     if (verdict == DownloadPermissions::Verdict::Refuse

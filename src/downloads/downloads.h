@@ -40,7 +40,7 @@ public:
     void watch(BrowserControl *browser, bool privateWindow = false);
     // Starts saving a download of site's page in window, or refuses it, before returning. One
     // held for the user's answer is written into a hidden file (".NAME.part") until it is allowed.
-    void Requested(Download *download, const QString &site, bool byUser, bool recentInput, BrowserControl &window);
+    void Requested(Download *download, const QString &site, bool byUser, BrowserControl &window);
 
     // The session's downloads, the first first.
     qsizetype count() const;

@@ -91,6 +91,9 @@ public:
     // answered follows once, true for yes.
     virtual void AskAboutDownloads(const QString &site, const QString &fileName,
                                    std::function<void(bool)> answered) = 0;
+    // True once for the user's last click or key in the page, a few seconds old at most: it
+    // lets one download through.
+    virtual bool takeUserActivation() { return false; }
     // Asks the user, over the page, whether site, which sends many notifications, may go on
     // sending them; answered follows once, true for yes.
     virtual void AskAboutNotifications(const QString &site, std::function<void(bool)> answered) = 0;
@@ -125,7 +128,8 @@ signals:
     void NavigateComplete(const QString &url);
     // The page itself, not one of its frames, loaded at this address: the user has visited it.
     void PageLoaded(const QString &url);
-    // The navigation of the page itself to this address ended as a download: no page came.
+    // The page asked for this address, not in a frame's navigation under way, and got a
+    // download: a navigation of the page itself to it, if there was one, ended without a page.
     void NavigationDownloaded(const QString &url);
     // The page at this address could not be had: the engine shows its error page instead.
     void PageFailed(const QString &url);
@@ -139,10 +143,8 @@ signals:
     void NewWindow(const NavigationRequest &request, bool *processed);
     // A download of this instance's page, to be saved or cancelled before the receiver returns;
     // one that is neither is refused. site is the page's; byUser tells that the user asked for
-    // it (a click or a key in the page, or the page's menu), not the page on its own;
-    // recentInput that the user clicked or typed in the page a few seconds ago at most, which
-    // no download has answered yet.
-    void DownloadRequested(Download *download, const QString &site, bool byUser, bool recentInput);
+    // it (a click or a key in the page, or the page's menu), not the page on its own.
+    void DownloadRequested(Download *download, const QString &site, bool byUser);
     // The outcome of FindText: the selected match, counted from 1, of so many; 0 of 0 for none.
     void FindResult(int activeMatch, int matches);
     // The user asked for Find... in the page's menu.

@@ -23,7 +23,6 @@ public:
 
     // Where the main frame is headed, redirects included.
     void noteMainTarget(const QUrl &url) { m_mainTarget = url; }
-    const QUrl &mainTarget() const { return m_mainTarget; }
     // A certificate page seen again in the history is a navigation to the address it tells of.
     std::optional<QUrl> addressShownAt(const QUrl &url) const override;
     bool takePageArriving() override { return std::exchange(m_pageComing, false); }

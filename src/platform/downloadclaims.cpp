@@ -53,9 +53,7 @@ void DownloadClaims::offer(Download *download, bool byUser)
     if (page.host().isEmpty())
         page = download->url();
     const QString site = page.port() < 0 ? page.host() : QStringLiteral("%1:%2").arg(page.host()).arg(page.port());
-    // The user's click or key lets one download through, not more.
-    const bool recentInput = byUser || takeUserActivation();
-    emit DownloadRequested(download, site, byUser, recentInput);
+    emit DownloadRequested(download, site, byUser);
 }
 
 void DownloadClaims::askAboutDownloads(const QString &site, const QString &fileName,

@@ -42,7 +42,7 @@ public:
     void askAboutDownloads(const QString &site, const QString &fileName, std::function<void(bool)> answered);
 
 signals:
-    void DownloadRequested(Download *download, const QString &site, bool byUser, bool recentInput);
+    void DownloadRequested(Download *download, const QString &site, bool byUser);
 
 private:
     QWebEnginePage &m_page;

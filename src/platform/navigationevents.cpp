@@ -171,7 +171,9 @@ void NavigationEvents::downloadClaimed(const QUrl &url)
             endNavigations(1);
             watchFrames();
         }
-    } else if (url == m_certificates.mainTarget()) {
+    } else {
+        // The engine hands the download over only after it has ended its navigation: the page
+        // may be on its way somewhere else by then.
         emit NavigationDownloaded(DisplayAddress(url));
     }
 }

@@ -52,7 +52,7 @@ public:
     // that has gone since: the download of that address is then this instance's, and the
     // navigation it ended is over.
     Claim claimDownload(const QUrl &url);
-    bool takeUserActivation() { return m_downloads->takeUserActivation(); }
+    bool takeUserActivation() override { return m_downloads->takeUserActivation(); }
     void offerDownload(Download *download, bool byUser) { m_downloads->offer(download, byUser); }
     bool takePageSave(QWebEngineDownloadRequest *request) { return m_printing->takePageSave(request); }
     void AskAboutNotifications(const QString &site, std::function<void(bool)> answered) override;

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 // A browser instance that records the calls made on it; tests raise its events by hand.
 class FakeBrowser : public BrowserControl
@@ -53,6 +54,11 @@ public:
         calls << QStringLiteral("AskAboutDownloads ") + site;
         questions.append(std::move(answered));
     }
+    bool takeUserActivation() override
+    {
+        ++activationsAsked;
+        return std::exchange(userActivation, false);
+    }
     void AskAboutNotifications(const QString &site, std::function<void(bool)> answered) override
     {
         calls << QStringLiteral("AskAboutNotifications ") + site;
@@ -68,6 +74,9 @@ public:
 
     QStringList calls;
     QList<NavigationRequest> requests;
+    // The user's last click or key in the page is recent and unused; how often a download asked for it.
+    bool userActivation = false;
+    int activationsAsked = 0;
     // The answers AskAboutDownloads waits for, oldest first.
     QList<std::function<void(bool)>> questions;
     std::function<void(const QString &)> onNavigate;
