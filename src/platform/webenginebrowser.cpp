@@ -10,7 +10,7 @@
 #include "platform/pageblocking.h"
 #include "platform/pagedialogs.h"
 #include "platform/pagefocus.h"
-#include "platform/pageinspector.h"
+#include "platform/devtoolswindow.h"
 #include "platform/pageloads.h"
 #include "platform/pagepasswords.h"
 #include "platform/pagepermissions.h"
@@ -54,7 +54,7 @@ WebEngineBrowser::WebEngineBrowser(WebEngine &engine, QWebEngineProfile &profile
     m_passwords = new PagePasswords(*m_page, *m_view, this);
     if (ContentBlocker *blocker = engine.contentBlocker())
         m_blocking = new PageBlocking(m_page, *blocker, *this);
-    m_inspector = new PageInspector(*m_page, *m_view, this);
+    m_inspector = new DevToolsWindow(*m_page, *m_view, this);
     wire();
 }
 

@@ -17,7 +17,7 @@ class NewWindows;
 class PageBlocking;
 class PageDialogs;
 class PageFocus;
-class PageInspector;
+class DevToolsWindow;
 class PagePasswords;
 class PagePermissions;
 class PageSignIn;
@@ -111,5 +111,5 @@ private:
     PagePrinting *m_printing;
     PagePasswords *m_passwords;
     PageBlocking *m_blocking = nullptr;
-    PageInspector *m_inspector;
+    DevToolsWindow *m_inspector;
 };

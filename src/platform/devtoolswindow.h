@@ -9,11 +9,11 @@ class QWidget;
 
 // The engine's inspector for a page, in a window of its own: made when first asked for, brought
 // forward when asked again, and gone when closed or with the page's view.
-class PageInspector : public QObject
+class DevToolsWindow : public QObject
 {
     Q_OBJECT
 public:
-    PageInspector(QWebEnginePage &page, QWidget &view, QObject *parent = nullptr);
+    DevToolsWindow(QWebEnginePage &page, QWidget &view, QObject *parent = nullptr);
 
     void show();
 

@@ -1,4 +1,4 @@
-#include "platform/pageinspector.h"
+#include "platform/devtoolswindow.h"
 
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -10,12 +10,12 @@ constexpr QSize InspectorSize(1000, 700);
 
 } // namespace
 
-PageInspector::PageInspector(QWebEnginePage &page, QWidget &view, QObject *parent)
+DevToolsWindow::DevToolsWindow(QWebEnginePage &page, QWidget &view, QObject *parent)
     : QObject(parent), m_page(page), m_view(view)
 {
 }
 
-void PageInspector::show()
+void DevToolsWindow::show()
 {
     if (!m_window) {
         // Owned by the page's view, so that it goes with it, yet a window of its own.
