@@ -41,19 +41,6 @@ const QByteArray ReindeerPage = "<!doctype html><title>Reindeer Page</title><h1>
 const QByteArray WherePage = "<!doctype html><title>Where Page</title><p>Where are you?</p>"
                              "<script>navigator.geolocation.getCurrentPosition(() => {}, () => {});</script>";
 
-// Runs xdotool on the display; its output lines.
-QStringList xdotool(const QString &display, const QStringList &arguments)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral("xdotool"), arguments);
-    if (!process.waitForFinished(10000))
-        return {};
-    return QString::fromLocal8Bit(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
 // A line of the session bus's or Orca's output, waited for.
 QByteArray readLine(QProcess &process)
 {

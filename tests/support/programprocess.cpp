@@ -8,19 +8,6 @@ namespace {
 
 const QString AppTitlePattern = QStringLiteral("Evergleam Browser 1996");
 
-// Runs xdotool on the display and returns its output lines.
-QStringList xdotool(const QString &display, const QStringList &arguments)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral("xdotool"), arguments);
-    if (!process.waitForFinished(10000))
-        return {};
-    return QString::fromLocal8Bit(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
 int windowWidth(const QString &display, const QString &window)
 {
     // "WIDTH=816" among the lines of --shell output.
@@ -38,6 +25,19 @@ QStringList programWindows(const QString &display, qint64 pid)
 }
 
 } // namespace
+
+QStringList xdotool(const QString &display, const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral("xdotool"), arguments);
+    if (!process.waitForFinished(10000))
+        return {};
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 
 VirtualDisplay::VirtualDisplay()
 {

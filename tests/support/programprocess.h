@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+// Runs xdotool on the display and returns its output lines.
+QStringList xdotool(const QString &display, const QStringList &arguments);
+
 // An X display of the test's own (Xvfb), for the program run as a process of its own: there it
 // shows real windows that can be found and answered.
 class VirtualDisplay
